@@ -5,10 +5,13 @@
 //   <build>/bench/workbench_bench [LINES ...]   (default 12500 25000 50000)
 //
 // Each line is 20 bytes with one match, so 50,000 lines are 1,000,000 bytes;
-// the smaller sizes show whether the run grows linearly with the subject.
+// the smaller sizes show whether the run grows linearly with the subject. A
+// second pattern takes whole lines, so every match begins where the previous
+// one ended and holds a line break: the worst case for the position cache.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,12 +39,13 @@ std::string MakeSubject(int lines) {
   return subject;
 }
 
-// Peak resident memory of the process in kB, and a way to restart the count.
-long PeakKb() {
+// A memory figure of the process in kB ("VmHWM:" peak, "VmRSS:" now), and a
+// way to restart the peak from the current size.
+long StatusKb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
   }
   return -1;
 }
@@ -53,7 +57,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void RunOnce(int lines) {
+void RunOnce(int lines, const std::string& pattern) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("vintrel-wb-bench-" + std::to_string(lines));
   fs::remove_all(folder);
@@ -61,24 +65,26 @@ void RunOnce(int lines) {
   std::string subject = MakeSubject(lines);
   WriteFile(folder / "Data" / "source.dat", subject);
   WriteFile(folder / "Data" / "config.ini",
-            "[RegEx]\r\nPattern=(k\\d+)=(\\d+)\r\nLookSubText=1\r\nEmptyPrompt=1\r\n");
+            "[RegEx]\r\nPattern=" + pattern + "\r\nLookSubText=1\r\nEmptyPrompt=1\r\n");
 
   platform::posix::ResetForTest();
   toolkit::headless::ResetHeadlessKit();
   platform::posix::SetProgramFolder(folder.string());
   workbench::InitGlobals();
   workbench::CreateMainWindow(&toolkit::headless::HeadlessSkinKit());
-  long before = PeakKb();
+  long before = StatusKb("VmRSS:");
   ResetPeak();
 
+  std::clock_t c0 = std::clock();
   auto t0 = std::chrono::steady_clock::now();
   workbench::RunMatch();
   auto t1 = std::chrono::steady_clock::now();
   double seconds = std::chrono::duration<double>(t1 - t0).count();
-  long peak = PeakKb();
+  double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;  // steadier on a busy machine
+  long peak = StatusKb("VmHWM:");
 
-  std::printf("%8d lines %9zu bytes %7zu matches  RunMatch %.3f s  peak %.1f MB (before the run %.1f MB)\n",
-              lines, subject.size(), workbench::searchResults.size(), seconds, peak / 1024.0,
+  std::printf("%-18s %8d lines %9zu bytes %7zu matches  RunMatch %.3f s (cpu %.3f s)  peak %.1f MB (resident before the run %.1f MB)\n",
+              pattern.c_str(), lines, subject.size(), workbench::searchResults.size(), seconds, cpu, peak / 1024.0,
               before / 1024.0);
   workbench::ExitCleanup();
   toolkit::headless::ResetHeadlessKit();
@@ -92,6 +98,8 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {12500, 25000, 50000};
-  for (int lines : sizes) RunOnce(lines);
+  for (const char* pattern : {"(k\\d+)=(\\d+)", "([^\\r\\n]+)(\\r\\n)"}) {
+    for (int lines : sizes) RunOnce(lines, pattern);
+  }
   return 0;
 }
