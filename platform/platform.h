@@ -7,6 +7,7 @@
 // Paths use "\" as the Windows program writes them; the posix layer maps them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -63,6 +64,14 @@ void SetTimerPeriod(int milliseconds);
 void ProcessPendingMessages();
 // Runs the window's message loop until the main window is destroyed.
 int RunMessageLoop();
+
+// A thread whose native stack holds at least stackBytes: the matcher guards
+// its own depth against a budget and needs a stack it can count on, which
+// std::thread cannot ask for. nullptr when no thread could be made; otherwise
+// JoinThread must be called once, which waits for its end and releases it.
+using ThreadBody = void (*)(void* argument);
+void* StartThread(ThreadBody body, void* argument, size_t stackBytes);
+void JoinThread(void* thread);
 
 // For the toolkit loader. A module is an opaque handle, nullptr when absent.
 void* LoadModule(const std::string& path);

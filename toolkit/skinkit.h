@@ -67,7 +67,9 @@ enum SkinEvent {
   SKIN_EVENT_ITEM_CHOSEN = 6, /* list box: the user made row a the current item */
   SKIN_EVENT_FOCUS_LOST = 7,  /* list box: lost the keyboard focus */
   SKIN_EVENT_ROW_CLICKED = 8, /* report list: a row was clicked in column a (the row is current) */
-  SKIN_EVENT_DESTROYED = 9    /* main window: destroyed; the message loop ends */
+  SKIN_EVENT_DESTROYED = 9,   /* main window: destroyed; the message loop ends */
+  SKIN_EVENT_ESCAPE = 10,     /* edit box, rich-text box: Esc pressed in it */
+  SKIN_EVENT_POSTED = 11      /* free for SkinKit_PostEvent's users */
 };
 
 /* Element kinds of Control_InsertElement. */
@@ -141,7 +143,16 @@ typedef int(SKINKIT_CALL *SkinMenuProc)(int menu, int message, int item, int, in
   X(void, Report_SetColumnAttributes, (SkinHandle report, int index, int width))             \
   X(void, Report_InsertRows, (SkinHandle report, int at, int count, int rowHeight))          \
   X(void, Report_DeleteRows, (SkinHandle report, int index))                                 \
-  X(void, Report_SetCellText, (SkinHandle report, int row, int column, const char *text))
+  X(void, Report_SetCellText, (SkinHandle report, int row, int column, const char *text))   \
+  /* Any thread: raises `event` (with a, b) for control c on the window thread, through   \
+     the one SkinEventProc, in the order posted. */                                          \
+  X(void, SkinKit_PostEvent, (SkinHandle c, int event, intptr_t a, intptr_t b))              \
+  /* Highlights of the rich-text box: `count` stretches in box positions, stretch i in     \
+     oddFormat when i is even (the 1st, 3rd ... match), else evenFormat (CHARFORMAT2W*).   \
+     Replaces every earlier highlight; count 0 removes them all. Formatting only: the text, \
+     caret, selection, scroll position and undo history stay and no CHANGED is raised. The \
+     arrays and formats are copied. */                                                       \
+  X(void, RichEdit_SetHighlights, (SkinHandle rich, const int *starts, const int *lengths, int count, const void *oddFormat, const void *evenFormat))
 
 typedef struct SkinKitApi {
 #define SKINKIT_API_FIELD(ret, name, params) ret(SKINKIT_CALL *name) params;

@@ -43,6 +43,9 @@ void FireTimer();
 
 // Called by every ProcessPendingMessages(), so that a test can inject an event there.
 void SetPendingMessagesHook(std::function<void()> hook);
+// Delivers the messages posted to the window; every ProcessPendingMessages()
+// runs it before the hook, as a real queue hands out posted messages before input.
+void SetPostedMessagePump(std::function<void()> pump);
 
 // Loadable modules: LoadModule(path) finds a module registered under exactly that
 // path (as the program spells it); its symbols come from the lookup function.

@@ -30,6 +30,7 @@ struct PosixState {
   int timerPeriod = 0;
   bool timerInHandler = false;
   std::function<void()> pendingMessagesHook;
+  std::function<void()> postedMessagePump;
 
   std::map<std::string, SymbolLookup> modules;
   std::vector<std::string> moduleRequests;

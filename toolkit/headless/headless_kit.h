@@ -2,7 +2,8 @@
 // can see and do with it.
 //
 // HeadlessSkinKit() is the table the workbench calls; everything else here is
-// for tests. One kit per process, one thread, like the real window.
+// for tests. One kit per process, one window thread, like the real window:
+// only SkinKit_PostEvent may be called from other threads.
 //
 // Model:
 // - Every control keeps its state in a ControlState that a test reads with
@@ -10,7 +11,10 @@
 //   until ResetHeadlessKit().
 // - Events are raised synchronously, inside the toolkit call or test action
 //   that causes them, through the handler given to SkinKit_SetEventHandler;
-//   every event is also logged (Events()).
+//   every event is also logged (Events()). Posted events (SkinKit_PostEvent)
+//   wait in a queue, as posted window messages do, until the window thread
+//   processes messages: DeliverPostedEvents() or platform::ProcessPendingMessages().
+//   Once the main window is gone they are dropped.
 // - Program-set text: writing an edit box's or rich-text box's text through
 //   Control_SendMessage raises SKIN_EVENT_CHANGED every time, also when the new
 //   text equals the old one, as a real box's change notification does after
@@ -26,7 +30,10 @@
 // - Stretch formats: RichEdit_SetSelectionFormat keeps the 116 CHARFORMAT2W
 //   bytes it was given for every position of the selection (the last record
 //   applied wins; records are not merged field by field). Typed or pasted text
-//   takes the format of the character before it.
+//   takes the format of the character before it. RichEdit_SetHighlights first
+//   takes every highlight and stretch format off, then applies its records the
+//   same way; it leaves text, caret and selection alone and raises nothing. The
+//   stretches it was last given are kept for tests (highlights).
 // - Strictness, so that a call the real toolkit would not honour shows here
 //   too: a numbered property sent to a kind of control that does not own it is
 //   only kept in otherProperties; Edit_* and RichEdit_* act only on their own
@@ -40,8 +47,9 @@
 //   hidden parent, destroyed, or the main window is gone.
 // - Keystrokes from platform::SendKey reach the focused box: Ctrl+X, Ctrl+C,
 //   Ctrl+V, Ctrl+A, Delete and Backspace edit it and the clipboard as a real box
-//   does and raise CHANGED when the text changed. A one-line edit box keeps only
-//   what comes before the first line break of pasted or typed text.
+//   does and raise CHANGED when the text changed; Esc raises ESCAPE. A one-line
+//   edit box keeps only what comes before the first line break of pasted or
+//   typed text.
 // - Destroying the main window raises DESTROYED and closes the kit: state stays
 //   readable, user actions refuse.
 #pragma once
@@ -112,6 +120,11 @@ struct ReportRow {
   std::vector<ReportCell> cells;  // one per column
 };
 
+struct Highlight {
+  int start = 0, length = 0;
+  bool odd = true;  // the 1st, 3rd ... stretch: the odd format
+};
+
 struct ControlState {
   SkinHandle handle = 0;
   ControlKind kind = ControlKind::None;
@@ -146,6 +159,8 @@ struct ControlState {
   std::vector<std::string> formats;      // the records applied, 116 bytes each
   bool lineWrap = false;
   int ensuredVisible = -1;               // last RichEdit_EnsureVisible position
+  std::vector<Highlight> highlights;     // as last given to RichEdit_SetHighlights
+  int highlightCalls = 0;                // RichEdit_SetHighlights calls so far
   // Any other property number set through Control_SendMessage.
   std::map<int, intptr_t> otherProperties;
 };
@@ -212,6 +227,16 @@ std::vector<int> Menus();              // living menus, creation order
 const std::vector<EventRecord>& Events();
 void ClearEvents();
 
+// ---- Posted events (the window thread's side) ------------------------------
+
+// Raises every posted event in the order posted, also those posted while it
+// runs, as the message loop would; returns how many it raised.
+int DeliverPostedEvents();
+// Waits at most timeoutMs until a posted event waits for delivery; true if one does.
+bool WaitForPostedEvent(int timeoutMs);
+// Posted events not yet delivered.
+int PostedEventsWaiting();
+
 // ---- User actions (false: a user could not do it; nothing happened) -------
 
 // Focus into the box, then insert text at the caret, replacing the selection;
@@ -240,6 +265,8 @@ void DismissMenu(int menu);
 bool ChooseListItem(SkinHandle list, int row);
 // Report list: the report takes the focus, row becomes current, ROW_CLICKED(column).
 bool ClickRow(SkinHandle report, int row, int column);
+// Edit or rich-text box: the box takes the focus, then Esc is pressed in it (ESCAPE).
+bool PressEscape(SkinHandle box);
 // The user clicks into a control: it takes the focus (a list box losing it
 // raises FOCUS_LOST).
 bool GiveFocus(SkinHandle control);

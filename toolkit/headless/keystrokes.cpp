@@ -12,6 +12,7 @@ constexpr int kControl = 0x11;
 constexpr int kLeftControl = 0xA2;
 constexpr int kRightControl = 0xA3;
 constexpr int kDelete = 0x2E;
+constexpr int kEscape = 0x1B;
 
 bool IsControlKey(int key) { return key == kControl || key == kLeftControl || key == kRightControl; }
 
@@ -63,6 +64,10 @@ void OnKey(int key, bool up) {
   SkinHandle target = kit.focused;
   ControlState* box = Living(target);
   if (!box || (box->kind != ControlKind::Edit && box->kind != ControlKind::RichEdit)) return;
+  if (key == kEscape) {
+    Raise(target, SKIN_EVENT_ESCAPE);
+    return;
+  }
   if (Edit(*box, key, kit.ctrlDown)) Raise(target, SKIN_EVENT_CHANGED);
 }
 

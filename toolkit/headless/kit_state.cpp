@@ -45,7 +45,9 @@ const char* HandOut(SkinHandle control, std::string text) {
 
 void ResetHeadlessKit() {
   TheKit() = Kit();
+  DropPostedEvents();
   ConnectKeySink();
+  ConnectPostedMessagePump();
 }
 
 namespace exports {
@@ -53,6 +55,7 @@ namespace exports {
 int SKINKIT_CALL SkinKit_Startup(void*) {
   TheKit().started = true;
   ConnectKeySink();
+  ConnectPostedMessagePump();
   return 1;
 }
 

@@ -43,6 +43,9 @@ intptr_t Raise(SkinHandle control, int event, intptr_t a = 0, intptr_t b = 0);
 void MoveFocus(SkinHandle to);
 // Makes the keystrokes of platform::SendKey reach the focused control.
 void ConnectKeySink();
+// Makes platform::ProcessPendingMessages deliver the posted events (posted_events.cpp).
+void ConnectPostedMessagePump();
+void DropPostedEvents();
 // A made, not destroyed menu and one of its items; nullptr otherwise.
 MenuState* LivingMenu(int menu);
 MenuItem* ItemOf(MenuState& menu, int item);
@@ -61,6 +64,9 @@ void SetWholeText(SkinHandle box, const std::string& ansi);
 bool ReplaceSelection(ControlState& box, const std::u16string& insert);
 void SetSelection(ControlState& box, int anchor, int active);
 void ApplySelectionFormat(ControlState& rich, const void* charFormat2W);
+// Every stretch format off, then the stretches in their two formats.
+void ApplyHighlights(ControlState& rich, const int* starts, const int* lengths, int count, const void* oddFormat,
+                     const void* evenFormat);
 
 constexpr int kCharFormat2WSize = 116;
 

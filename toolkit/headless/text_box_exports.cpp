@@ -36,4 +36,12 @@ void SKINKIT_CALL RichEdit_SetSelectionFormat(SkinHandle rich, const void* charF
   if (ControlState* box = Living(rich, ControlKind::RichEdit)) ApplySelectionFormat(*box, charFormat2W);
 }
 
+void SKINKIT_CALL RichEdit_SetHighlights(SkinHandle rich, const int* starts, const int* lengths, int count,
+                                         const void* oddFormat, const void* evenFormat) {
+  ControlState* box = Living(rich, ControlKind::RichEdit);
+  if (!box) return;
+  ++box->highlightCalls;
+  ApplyHighlights(*box, starts, lengths, count, oddFormat, evenFormat);
+}
+
 }  // namespace toolkit::headless::exports

@@ -78,6 +78,7 @@ void SetWholeText(SkinHandle c, const std::string& ansi) {
   box->selectionStart = 0;
   box->selectionLength = 0;
   box->formats.clear();
+  box->highlights.clear();
   if (box->kind == ControlKind::RichEdit) box->formatOfPosition.assign(box->chars.size(), -1);
   Raise(c, SKIN_EVENT_CHANGED);
 }
@@ -114,6 +115,28 @@ void ApplySelectionFormat(ControlState& rich, const void* charFormat2W) {
   int index = FormatIndex(rich, record);
   auto first = rich.formatOfPosition.begin() + rich.selectionStart;
   std::fill(first, first + rich.selectionLength, index);
+}
+
+void ApplyHighlights(ControlState& rich, const int* starts, const int* lengths, int count, const void* oddFormat,
+                     const void* evenFormat) {
+  rich.formats.clear();
+  std::fill(rich.formatOfPosition.begin(), rich.formatOfPosition.end(), -1);
+  rich.highlights.clear();
+  if (count <= 0 || !starts || !lengths) return;
+  int size = Size(rich);
+  int formatIndex[2] = {-1, -1};
+  const void* records[2] = {oddFormat, evenFormat};
+  for (int i = 0; i < count; ++i) {
+    bool odd = i % 2 == 0;
+    rich.highlights.push_back({starts[i], lengths[i], odd});
+    const void* record = records[odd ? 0 : 1];
+    int start = std::clamp(starts[i], 0, size);
+    int end = std::clamp(starts[i] + std::max(0, lengths[i]), start, size);
+    if (!record || end == start) continue;
+    int& index = formatIndex[odd ? 0 : 1];
+    if (index < 0) index = FormatIndex(rich, std::string(static_cast<const char*>(record), kCharFormat2WSize));
+    std::fill(rich.formatOfPosition.begin() + start, rich.formatOfPosition.begin() + end, index);
+  }
 }
 
 }  // namespace toolkit::headless

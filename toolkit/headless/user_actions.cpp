@@ -120,6 +120,13 @@ bool ClickRow(SkinHandle report, int row, int column) {
   return true;
 }
 
+bool PressEscape(SkinHandle box) {
+  if (!IsBox(Reachable(box))) return false;
+  MoveFocus(box);
+  if (Living(box)) Raise(box, SKIN_EVENT_ESCAPE);
+  return true;
+}
+
 bool GiveFocus(SkinHandle control) {
   if (!Reachable(control)) return false;
   MoveFocus(control);

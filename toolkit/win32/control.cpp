@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <deque>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -41,7 +43,48 @@ void Forget(Control* c) {
   graveyard.push_back(c);
 }
 
+// Shared with the threads that post; everything else here is the window thread's.
+struct PostedEvent {
+  SkinHandle control;
+  int event;
+  intptr_t a, b;
+};
+std::mutex postedMutex;
+HWND postTarget = nullptr;
+std::deque<PostedEvent> postedEvents;
+
 }  // namespace
+
+void SetPostTarget(HWND mainHost) {
+  std::lock_guard<std::mutex> lock(postedMutex);
+  postTarget = mainHost;
+}
+
+void ForgetPostTarget(HWND mainHost) {
+  std::lock_guard<std::mutex> lock(postedMutex);
+  if (postTarget != mainHost) return;
+  postTarget = nullptr;
+  postedEvents.clear();
+}
+
+void PostEvent(SkinHandle c, int event, intptr_t a, intptr_t b) {
+  std::lock_guard<std::mutex> lock(postedMutex);
+  // Posting under the lock keeps the queue and the window's messages in one order.
+  if (!postTarget) return;
+  postedEvents.push_back({c, event, a, b});
+  if (!PostMessageW(postTarget, kPostedEventMessage, 0, 0)) postedEvents.pop_back();
+}
+
+void RaiseOnePostedEvent() {
+  PostedEvent e;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex);
+    if (postedEvents.empty()) return;
+    e = postedEvents.front();
+    postedEvents.pop_front();
+  }
+  if (eventHandler) eventHandler(e.control, e.event, e.a, e.b);
+}
 
 HINSTANCE Module() { return module; }
 void SetModule(HINSTANCE m) { module = m; }

@@ -98,6 +98,15 @@ Control* FromWindow(HWND hwnd);
 // The first living main window (made with parent 0), or null.
 HWND MainWindowHost();
 
+// Events posted from any thread reach the main window as kPostedEventMessage,
+// one message per event; its handler raises the oldest waiting one.
+constexpr UINT kPostedEventMessage = WM_APP + 0x51;
+void SetPostTarget(HWND mainHost);
+// The main window goes: events posted to it are dropped from now on.
+void ForgetPostTarget(HWND mainHost);
+void PostEvent(SkinHandle c, int event, intptr_t a, intptr_t b);
+void RaiseOnePostedEvent();
+
 LRESULT CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK InnerProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 

@@ -293,3 +293,10 @@ void SKINKIT_CALL Report_DeleteRows(SkinHandle report, int index) {
 void SKINKIT_CALL Report_SetCellText(SkinHandle report, int row, int column, const char* text) {
   if (auto* r = As<SkinReport>(report, Kind::Report)) r->SetCellText(row, column, Wide(text));
 }
+
+void SKINKIT_CALL SkinKit_PostEvent(SkinHandle c, int event, intptr_t a, intptr_t b) { PostEvent(c, event, a, b); }
+
+void SKINKIT_CALL RichEdit_SetHighlights(SkinHandle rich, const int* starts, const int* lengths, int count,
+                                         const void* oddFormat, const void* evenFormat) {
+  if (auto* r = As<SkinRichEdit>(rich, Kind::RichEdit)) r->SetHighlights(starts, lengths, count, oddFormat, evenFormat);
+}

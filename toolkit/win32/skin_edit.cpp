@@ -114,12 +114,17 @@ bool SkinEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     // Wine's EDIT ignores Ctrl+A, and the edit menu's "select all" sends just
     // that keystroke; cut, copy, paste, undo and Delete it does handle.
     case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) {
+        *result = 0;
+        Raise(SKIN_EVENT_ESCAPE);
+        return true;
+      }
       if (!IsSelectAll(wp)) return false;
       SendMessageW(inner, EM_SETSEL, 0, -1);
       *result = 0;
       return true;
     case WM_CHAR:
-      if (wp != kCtrlAChar) return false;
+      if (wp != kCtrlAChar && wp != VK_ESCAPE) return false;
       *result = 0;
       return true;
     // Wine undoes by deleting and then inserting: two changes for one edit.

@@ -3,7 +3,7 @@
 // stops short of them while they are shown. CHANGED follows every change of
 // the text, typed or set by the program; RIGHT_CLICK comes after the box took
 // the focus, in place of the native context menu. Ctrl+A selects the whole
-// text, which the native EDIT does not do everywhere (Wine).
+// text, which the native EDIT does not do everywhere (Wine). Esc raises ESCAPE.
 #pragma once
 
 #include "toolkit/win32/control.h"

@@ -379,6 +379,78 @@ void SkinRichEdit::EnsureVisible(int pos) {
   }
 }
 
+namespace {
+
+// The box's undo history, paused while the program formats: a highlight is
+// not the user's edit. Where the object model cannot pause it, nothing is done.
+class UndoPause {
+ public:
+  explicit UndoPause(Control* box) {
+    IRichEditOle* ole = nullptr;
+    if (!box->Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return;
+    if (FAILED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc_))) || !doc_) doc_ = nullptr;
+    ole->Release();
+    if (doc_ && FAILED(doc_->Undo(tomSuspend, nullptr))) {
+      doc_->Release();
+      doc_ = nullptr;
+    }
+  }
+  ~UndoPause() {
+    if (!doc_) return;
+    doc_->Undo(tomResume, nullptr);
+    doc_->Release();
+  }
+
+ private:
+  ITextDocument* doc_ = nullptr;
+};
+
+}  // namespace
+
+// Every earlier highlight off and the new ones on, as formatting only: the
+// selection and the scroll position are put back and nothing is drawn until
+// the end.
+void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
+                                 const void* evenFormat) {
+  if (!inner) return;
+  Flush();
+  CHARFORMAT2W formats[2] = {};
+  const void* given[2] = {oddFormat, evenFormat};
+  for (int k = 0; k < 2; ++k) {
+    if (given[k]) std::memcpy(&formats[k], given[k], sizeof formats[k]);
+    formats[k].cbSize = sizeof formats[k];
+  }
+  NoEvents quiet(this);
+  // A quiet time already running keeps drawing off and turns it back on itself.
+  const bool drawing = !quiet_;
+  if (drawing) Native(WM_SETREDRAW, FALSE, 0);
+  const LPARAM scrolling = Native(EM_GETOPTIONS, 0, 0) & (ECO_AUTOVSCROLL | ECO_AUTOHSCROLL);
+  Native(EM_SETOPTIONS, ECOOP_AND, ~static_cast<LPARAM>(ECO_AUTOVSCROLL | ECO_AUTOHSCROLL));
+  CHARRANGE kept = {0, 0};
+  Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  POINT scroll = {};
+  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  {
+    UndoPause undo(this);
+    CHARFORMAT2W reset = ResetFormat();
+    Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
+    for (int i = 0; i < count && starts && lengths; ++i) {
+      if (lengths[i] <= 0 || !given[i % 2]) continue;
+      Select(CHARRANGE{starts[i], starts[i] + lengths[i]});
+      Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&formats[i % 2]));
+    }
+  }
+  Select(kept);
+  Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  Native(EM_SETOPTIONS, ECOOP_OR, scrolling);
+  formatted_ = count > 0;
+  uniform_ = count == 0;
+  if (drawing) {
+    Native(WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(inner, nullptr, TRUE);
+  }
+}
+
 LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case kEndQuiet:
@@ -432,7 +504,7 @@ bool LeavesFormats(UINT msg) {
 
 }  // namespace
 
-bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
+bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
   // Whatever reaches the box from outside sees it as if nothing had been deferred.
   Flush();
   if (!LeavesFormats(msg)) uniform_ = false;
@@ -442,6 +514,15 @@ bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM, LPARAM, LRESULT* result) {
       focused_ = msg == WM_SETFOCUS;
       InvalidateRect(host, nullptr, FALSE);
       return false;
+    case WM_KEYDOWN:
+      if (wp != VK_ESCAPE) return false;
+      *result = 0;
+      Raise(SKIN_EVENT_ESCAPE);
+      return true;
+    case WM_CHAR:
+      if (wp != VK_ESCAPE) return false;
+      *result = 0;
+      return true;
     case WM_RBUTTONDOWN:
       SetFocus(inner);
       *result = 0;

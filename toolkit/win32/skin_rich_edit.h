@@ -38,6 +38,8 @@ class SkinRichEdit final : public Control {
   void SetSelectionLength(int length);
   void EnsureVisible(int pos);
   void SetSelectionFormat(const void* charFormat2W);
+  void SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
+                     const void* evenFormat);
 
  private:
   void OnCreated() override;

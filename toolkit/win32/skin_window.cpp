@@ -41,6 +41,10 @@ bool SkinWindow::Get(int number, intptr_t* value) {
   return Control::Get(number, value);
 }
 
+void SkinWindow::OnCreated() {
+  if (IsMain()) SetPostTarget(host);
+}
+
 void SkinWindow::Paint(HDC dc, const RECT& client) {
   if (IsMain()) {
     theme::Fill(dc, client, theme::kWindowBack);
@@ -67,7 +71,11 @@ LRESULT SkinWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       case WM_LBUTTONDOWN:
         SetFocus(host);  // a click on the bare window closes pop-up lists
         return 0;
+      case kPostedEventMessage:
+        RaiseOnePostedEvent();
+        return 0;
       case WM_DESTROY: {
+        ForgetPostTarget(host);
         Raise(SKIN_EVENT_DESTROYED);
         PostQuitMessage(0);
         return 0;

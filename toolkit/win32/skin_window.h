@@ -20,6 +20,7 @@ class SkinWindow final : public Control {
   DWORD HostStyle() const override;
   DWORD HostExStyle() const override;
   UINT ClassStyle() const override;
+  void OnCreated() override;
   void Paint(HDC dc, const RECT& client) override;
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
