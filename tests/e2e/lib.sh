@@ -8,8 +8,24 @@
 # is at 941,11 (48 x 30).
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-e2e_artifacts=${VINTREL_E2E_ARTIFACTS:-$e2e_root/build/e2e-artifacts}
-export VINTREL_WINEPREFIX=${VINTREL_WINEPREFIX:-$e2e_root/build/e2e-wineprefix}
+
+# The build of a Windows program, read from its PE header: win32 or win64.
+pe_build() {
+  local offset machine
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  machine=$(od -An -t x2 -j $((offset + 4)) -N 2 "$1" | tr -d ' ')
+  case $machine in
+    014c) echo win32 ;;
+    8664) echo win64 ;;
+    *) echo "e2e: $1 is no i386 or x86-64 Windows program (machine $machine)" >&2; return 1 ;;
+  esac
+}
+
+# The scripts set `dist` before sourcing this file; its program picks the Wine side.
+export VINTREL_WINE_BUILD
+VINTREL_WINE_BUILD=$(pe_build "${dist:?e2e: set dist before sourcing lib.sh}/Vintrel.exe")
+e2e_artifacts=${VINTREL_E2E_ARTIFACTS:-$e2e_root/build/e2e-artifacts/$VINTREL_WINE_BUILD}
+export VINTREL_WINEPREFIX=${VINTREL_WINEPREFIX:-$e2e_root/build/e2e-wineprefix-$VINTREL_WINE_BUILD}
 mkdir -p "$e2e_artifacts" "$(dirname "$VINTREL_WINEPREFIX")"
 # shellcheck source=../../scripts/wine-env.sh
 source "$e2e_root/scripts/wine-env.sh"
@@ -25,7 +41,7 @@ app_pid=
 app_window=
 e2e_work=$(mktemp -d /tmp/vintrel-e2e.XXXXXX)
 
-log() { printf 'e2e: %s\n' "$*"; }
+log() { printf 'e2e (%s): %s\n' "$VINTREL_WINE_BUILD" "$*"; }
 
 fail() {
   log "FAIL: $*" >&2
@@ -82,7 +98,7 @@ write_config() {
 
 start_app() {
   local folder=$1
-  (cd "$folder" && exec wine Vintrel.exe) >"$e2e_work/app.log" 2>&1 &
+  (cd "$folder" && exec "$VINTREL_WINE" Vintrel.exe) >"$e2e_work/app.log" 2>&1 &
   app_pid=$!
   app_window=
   local deadline=$((SECONDS + 120))
