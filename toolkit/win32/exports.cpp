@@ -263,6 +263,9 @@ void SKINKIT_CALL RichEdit_EnsureVisible(SkinHandle rich, int pos) {
   if (auto* r = As<SkinRichEdit>(rich, Kind::RichEdit)) r->EnsureVisible(pos);
 }
 
+// Callers build the record byte by byte; Windows lays it out alike in both builds.
+static_assert(sizeof(CHARFORMAT2W) == 116, "CHARFORMAT2W as the workbench builds it");
+
 void SKINKIT_CALL RichEdit_SetSelectionFormat(SkinHandle rich, const void* charFormat2W) {
   if (auto* r = As<SkinRichEdit>(rich, Kind::RichEdit)) r->SetSelectionFormat(charFormat2W);
 }
