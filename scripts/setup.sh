@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev libpcre2-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
-  xvfb xdotool imagemagick x11-utils file
+  xvfb xdotool imagemagick x11-utils file libx11-dev
   locales fonts-wqy-microhei
 )
 packages32=(wine32:i386)

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# How the real program answers under Wine, for one build. Not a test: it prints
+# figures (and keeps them in build/e2e-artifacts/<build>/responsiveness.txt).
+#
+#   bench/wine_responsiveness.sh DIST [RUNS] [WHICH...]
+#   DIST: build/win32/dist or build/win64/dist; WHICH: any of start-up tick-10k
+#   tick-50k runaway typing (default: all)
+#
+# - tick to count: from the match timer's tick (1 s after the last keystroke)
+#   to the status label's last change, every match listed and highlighted;
+#   10,000 matches in 200 KB and 50,000 in 1 MB;
+# - keystroke during a runaway run: `(a+?)+?b` over 40 letters "a", a letter
+#   typed into the pattern box, until the box shows it;
+# - one character typed into a 1 MB subject (50,000 matches highlighted), until
+#   the box shows it;
+# - start-up with a 1 MB subject saved, no pattern: from the start of Wine to
+#   the subject box showing text; beside it the same with a one-line subject.
+# Screen changes are watched with bench/x11_probe.c (every 2 ms); a figure
+# that never came within its time-out is printed as "none in N s".
+set -euo pipefail
+dist=$(cd "${1:?usage: bench/wine_responsiveness.sh DIST [RUNS]}" && pwd)
+runs=${2:-3}
+shift $(($# < 2 ? $# : 2))
+which=${*:-start-up tick-10k tick-50k runaway typing}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tests/e2e/lib.sh"
+
+probe=$e2e_root/build/x11_probe
+if [ ! -x "$probe" ] || [ "$here/x11_probe.c" -nt "$probe" ]; then
+  cc -O2 -o "$probe" "$here/x11_probe.c" -lX11
+fi
+
+# Page-relative boxes (see tests/e2e/lib.sh): subject box and its first line.
+readonly kSubjectX=$((11 + 75)) kSubjectY=$((124 + 84)) kSubjectW=832 kSubjectH=202
+readonly kPatternX=$((11 + 131)) kPatternY=$((124 + 3)) kPatternW=536 kPatternH=32
+report=()
+say() {
+  log "$*"
+  report+=("$*")
+}
+
+now() { date +%s.%N; }
+ms_between() { awk -v a="$1" -v b="$2" -v less="${3:-0}" 'BEGIN { printf "%d", (b - a - less) * 1000 }'; }
+
+# Starts x11_probe on a window-relative rectangle; waits until it has read it.
+probe_out=$e2e_work/probe.out
+start_probe() {
+  local mode=$1 x=$2 y=$3 w=$4 h=$5 seconds=$6
+  if [ -n "${app_window:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$app_window")"
+    x=$((X + x)) y=$((Y + y))
+  fi
+  : >"$probe_out"
+  "$probe" "$mode" "$x" "$y" "$w" "$h" "$seconds" >"$probe_out" &
+  probe_pid=$!
+  while ! grep -q ready "$probe_out"; do sleep 0.01; done
+}
+# The last time the probe printed, or empty.
+probe_last() {
+  wait "$probe_pid" 2>/dev/null || true
+  grep -v ready "$probe_out" | tail -1
+}
+
+subject_lines() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "item %05d abcdefg\r\n", i }'
+}
+
+# Starts a copy of the program with the given subject lines and pattern.
+start_with() {
+  local lines=$1 pattern=$2
+  app=$e2e_work/app-$RANDOM
+  copy_dist "$dist" "$app" with-data
+  write_config "$app" "Pattern=$pattern"
+  subject_lines "$lines" >"$app/Data/source.dat"
+  start_app "$app"
+}
+
+tick_to_count() {
+  local lines=$1 name=$2 results=() t0 t1 i
+  start_with "$lines" '\d+x'
+  wait_until_idle 3
+  click_at "$kPatternBoxX" "$kPatternBoxY"
+  sleep 0.3
+  xdotool key End
+  for i in $(seq 1 "$runs"); do
+    if [ "$i" -gt 1 ]; then
+      xdotool type x
+      sleep 1.5
+      wait_until_idle 3
+    fi
+    start_probe changes "$kStatusX" "$kStatusY" "$kStatusW" "$kStatusH" 600
+    xdotool key BackSpace
+    t0=$(now)
+    sleep 1.2
+    wait_until_idle 3
+    kill "$probe_pid" 2>/dev/null || true
+    t1=$(probe_last)
+    results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" 1.0 || echo none)")
+  done
+  screenshot "$e2e_artifacts/responsiveness-$name.png"
+  close_app
+  say "tick to count, $name: ${results[*]} ms"
+}
+
+keystroke_during_runaway() {
+  local results=() t0 t1 i
+  app=$e2e_work/app-runaway
+  copy_dist "$dist" "$app" with-data
+  write_config "$app" 'Pattern=(a+?)+?b'
+  printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' >"$app/Data/source.dat"
+  start_app "$app"
+  sleep 3
+  click_at "$kPatternBoxX" "$kPatternBoxY"
+  sleep 0.5
+  xdotool key End
+  for i in $(seq 1 "$runs"); do
+    sleep 2.5 # the run of the previous edit is under way
+    start_probe first "$kPatternX" "$kPatternY" "$kPatternW" "$kPatternH" 20
+    xdotool key $([ $((i % 2)) = 1 ] && echo x || echo BackSpace)
+    t0=$(now)
+    t1=$(probe_last)
+    results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
+  done
+  screenshot "$e2e_artifacts/responsiveness-runaway.png"
+  alive "$app_pid" && { kill "$app_pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true; }
+  app_pid=
+  say "keystroke during a runaway run: ${results[*]} ms"
+}
+
+typing_in_large_subject() {
+  local results=() t0 t1 i
+  start_with 50000 '\d+'
+  wait_until_idle 3 600
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  sleep 0.5
+  wait_until_idle 2
+  for i in $(seq 1 "$runs"); do
+    start_probe first "$kSubjectX" "$kSubjectY" "$kSubjectW" 40 20
+    xdotool key z
+    t0=$(now)
+    t1=$(probe_last)
+    results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
+    sleep 1.5
+    wait_until_idle 2 600
+  done
+  close_app
+  say "one character typed into a 1 MB subject: ${results[*]} ms"
+}
+
+start_up() {
+  local lines=$1 name=$2 t0 t1
+  app=$e2e_work/app-start-$name
+  copy_dist "$dist" "$app" with-data
+  write_config "$app"
+  subject_lines "$lines" >"$app/Data/source.dat"
+  app_window=
+  # The window's place is not known before it appears: watch where it opens.
+  start_probe text $((50 + kSubjectX)) $((50 + kSubjectY)) "$kSubjectW" 40 60
+  t0=$(now)
+  start_app "$app"
+  t1=$(probe_last)
+  close_app
+  say "start-up to text in the box, $name: $([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 60 s') ms"
+}
+
+start_display
+say "build: $VINTREL_WINE_BUILD ($dist), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for m in $which; do
+  case $m in
+    start-up) start_up 1 "one line"; start_up 50000 "1 MB" ;;
+    tick-10k) tick_to_count 10000 "10000 matches in 200 KB" ;;
+    tick-50k) tick_to_count 50000 "50000 matches in 1 MB" ;;
+    runaway) keystroke_during_runaway ;;
+    typing) typing_in_large_subject ;;
+    *) fail "no measurement named $m" ;;
+  esac
+done
+printf '%s\n' "${report[@]}" >"$e2e_artifacts/responsiveness.txt"
