@@ -79,11 +79,10 @@ void SkinRichEdit::Paint(HDC dc, const RECT& client) {
 void SkinRichEdit::Quiet() {
   if (quiet_ || !inner) return;
   quiet_ = true;
+  // Each selection change would otherwise repaint the old and new selections.
+  // The scrolling options stay: Wine lays the whole text out again when one
+  // is turned off (1.7 s for 1 MB).
   Native(WM_SETREDRAW, FALSE, 0);
-  // Each selection change would otherwise scroll the box to the caret and
-  // repaint the old and new selections: most of a highlight's cost.
-  quietOptions_ = static_cast<int>(Native(EM_GETOPTIONS, 0, 0)) & (ECO_AUTOVSCROLL | ECO_AUTOHSCROLL);
-  Native(EM_SETOPTIONS, ECOOP_AND, ~static_cast<LPARAM>(ECO_AUTOVSCROLL | ECO_AUTOHSCROLL));
   Native(EM_HIDESELECTION, TRUE, 0);
   PostMessageW(host, kEndQuiet, 0, 0);
 }
@@ -116,6 +115,10 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   batch_ = false;
   runs_.clear();
   formats_.clear();
+  stretches_.clear();
+  placed_.clear();
+  highlighted_ = false;
+  editNoted_ = false;
   ++programWrites_;
   {
     NoEvents quiet(this);
@@ -174,6 +177,61 @@ bool OnlyBackground(const CHARFORMAT2W& f, const CHARFORMAT2W& base) {
 // ITextDocument, spelled out so that no GUID library is needed.
 const IID kTextDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
 
+ITextDocument* TextDocument(Control* box) {
+  IRichEditOle* ole = nullptr;
+  if (!box->Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return nullptr;
+  ITextDocument* doc = nullptr;
+  if (FAILED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc)))) doc = nullptr;
+  ole->Release();
+  return doc;
+}
+
+// The box's undo history, paused while the program formats: a highlight is
+// not the user's edit. Where the object model cannot pause it, nothing is done.
+class UndoPause {
+ public:
+  explicit UndoPause(Control* box) {
+    doc_ = TextDocument(box);
+    if (doc_ && FAILED(doc_->Undo(tomSuspend, nullptr))) {
+      doc_->Release();
+      doc_ = nullptr;
+    }
+  }
+  ~UndoPause() {
+    if (!doc_) return;
+    doc_->Undo(tomResume, nullptr);
+    doc_->Release();
+  }
+
+ private:
+  ITextDocument* doc_ = nullptr;
+};
+
+// One text range of the box's object model and its font, to format stretches
+// without moving the selection.
+class RangeFont {
+ public:
+  explicit RangeFont(Control* box) {
+    ITextDocument* doc = TextDocument(box);
+    if (!doc) return;
+    if (FAILED(doc->Range(0, 0, &range_))) range_ = nullptr;
+    doc->Release();
+    if (range_ && FAILED(range_->GetFont(&font_))) font_ = nullptr;
+  }
+  ~RangeFont() {
+    if (font_) font_->Release();
+    if (range_) range_->Release();
+  }
+  bool ok() const { return font_ != nullptr; }
+  bool SetBack(long start, long end, long colour) {
+    return SUCCEEDED(range_->SetRange(start, end)) && SUCCEEDED(font_->SetBackColor(colour));
+  }
+
+ private:
+  ITextRange* range_ = nullptr;
+  ITextFont* font_ = nullptr;
+};
+
 }  // namespace
 
 // Backgrounds put in through a text range of the box's object model: Wine
@@ -185,28 +243,12 @@ bool SkinRichEdit::RangeRuns() {
   for (const CHARFORMAT2W& f : formats_) {
     if (!OnlyBackground(f, base)) return false;
   }
-  IRichEditOle* ole = nullptr;
-  if (!Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return false;
-  ITextDocument* doc = nullptr;
-  ITextRange* range = nullptr;
-  ITextFont* font = nullptr;
-  bool done = false;
-  if (SUCCEEDED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc))) && doc &&
-      SUCCEEDED(doc->Range(0, 0, &range)) && range && SUCCEEDED(range->GetFont(&font)) && font) {
-    done = true;
-    for (const Run& r : runs_) {
-      if (FAILED(range->SetRange(r.start, r.end)) ||
-          FAILED(font->SetBackColor(static_cast<long>(formats_[r.format].crBackColor)))) {
-        done = false;
-        break;
-      }
-    }
+  RangeFont range(this);
+  if (!range.ok()) return false;
+  for (const Run& r : runs_) {
+    if (!range.SetBack(r.start, r.end, static_cast<long>(formats_[r.format].crBackColor))) return false;
   }
-  if (font) font->Release();
-  if (range) range->Release();
-  if (doc) doc->Release();
-  ole->Release();
-  return done;
+  return true;
 }
 
 void SkinRichEdit::ReplayRuns() {
@@ -222,6 +264,7 @@ void SkinRichEdit::Flush() {
   batch_ = false;
   NoEvents quiet(this);
   if (!runs_.empty()) {
+    UndoPause undo(this);
     // A failure part-way leaves some stretches done; doing them again is harmless.
     if (!RangeRuns()) ReplayRuns();
     runs_.clear();
@@ -344,6 +387,7 @@ void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
   Flush();
   uniform_ = false;
   NoEvents quiet(this);
+  UndoPause undo(this);
   Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
 }
 
@@ -381,74 +425,241 @@ void SkinRichEdit::EnsureVisible(int pos) {
 
 namespace {
 
-// The box's undo history, paused while the program formats: a highlight is
-// not the user's edit. Where the object model cannot pause it, nothing is done.
-class UndoPause {
- public:
-  explicit UndoPause(Control* box) {
-    IRichEditOle* ole = nullptr;
-    if (!box->Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return;
-    if (FAILED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc_))) || !doc_) doc_ = nullptr;
-    ole->Release();
-    if (doc_ && FAILED(doc_->Undo(tomSuspend, nullptr))) {
-      doc_->Release();
-      doc_ = nullptr;
-    }
-  }
-  ~UndoPause() {
-    if (!doc_) return;
-    doc_->Undo(tomResume, nullptr);
-    doc_->Release();
-  }
-
- private:
-  ITextDocument* doc_ = nullptr;
-};
+// A view's worth of long-line text either side of what shows.
+constexpr int kLongLineSpan = 4096;
+// More than this between the first and the last line wanted: the lines are long, cut each.
+constexpr int kMostWholeLines = 65536;
 
 }  // namespace
 
-// Every earlier highlight off and the new ones on, as formatting only: the
-// selection and the scroll position are put back and nothing is drawn until
-// the end.
+int SkinRichEdit::TextLength() {
+  GETTEXTLENGTHEX len = {GTL_PRECISE | GTL_NUMCHARS, 1200};
+  return static_cast<int>(Native(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0));
+}
+
+// The stretches of text that show, and a page above and below: whole lines,
+// or around the columns in view where lines are long.
+std::vector<SkinRichEdit::Span> SkinRichEdit::WantedSpans() {
+  std::vector<Span> wanted;
+  RECT view;
+  Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
+  const int length = TextLength();
+  const int lines = static_cast<int>(Native(EM_GETLINECOUNT, 0, 0));
+  if (length <= 0 || lines <= 0 || view.bottom <= view.top) return wanted;
+  const int first = static_cast<int>(Native(EM_GETFIRSTVISIBLELINE, 0, 0));
+  POINTL bottomLeft = {view.left, view.bottom - 1};
+  const int bottomChar = static_cast<int>(Native(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&bottomLeft)));
+  const int last = std::max(first, static_cast<int>(Native(EM_EXLINEFROMCHAR, 0, bottomChar)));
+  const int page = last - first + 1;
+  const int top = std::max(0, first - page), bottom = std::min(lines - 1, last + page);
+  auto lineStart = [&](int line) {
+    return line >= lines ? length : static_cast<int>(Native(EM_LINEINDEX, line, 0));
+  };
+  const int from = lineStart(top), to = std::min(length, lineStart(bottom + 1) + 1);
+  if (to - from <= kMostWholeLines) {
+    wanted.push_back(Span{from, to});
+    return wanted;
+  }
+  // Long lines: the columns in view on each line that shows; lines above and
+  // below keep the columns of the first long line in view.
+  int column = 0;
+  bool columnKnown = false;
+  for (int line = top; line <= bottom; ++line) {
+    const int start = lineStart(line), end = std::min(length, lineStart(line + 1) + 1);
+    if (end - start <= 2 * kLongLineSpan) {
+      wanted.push_back(Span{start, end});
+      continue;
+    }
+    int left = start + column, right = start + column;
+    if (line >= first && line <= last) {
+      POINTL at = {};
+      Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start);
+      POINTL l = {view.left, std::max<LONG>(view.top, at.y) + 1}, r = {view.right - 1, l.y};
+      left = static_cast<int>(Native(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&l)));
+      right = static_cast<int>(Native(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&r)));
+      if (!columnKnown) {
+        column = std::max(0, left - start);
+        columnKnown = true;
+      }
+    }
+    wanted.push_back(Span{std::max(start, left - kLongLineSpan), std::min(end, right + kLongLineSpan)});
+  }
+  return wanted;
+}
+
+// Formatting by the program, not the user: no events, no undo step, nothing
+// drawn until the end; the selection and the view put back where a format
+// had to go through the selection.
+class SkinRichEdit::Formatting {
+ public:
+  explicit Formatting(SkinRichEdit* box)
+      : box_(box), events_(box), undo_(box), range_(box), drawing_(!box->quiet_ && !box->formattingRedrawOff_) {
+    if (drawing_) {
+      box_->formattingRedrawOff_ = true;
+      box_->Native(WM_SETREDRAW, FALSE, 0);
+    }
+  }
+  ~Formatting() {
+    if (moved_) {
+      box_->Select(selection_);
+      box_->Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
+    }
+    if (drawing_) {
+      box_->Native(WM_SETREDRAW, TRUE, 0);
+      box_->formattingRedrawOff_ = false;
+      InvalidateRect(box_->inner, nullptr, FALSE);
+    }
+  }
+  // Background only through the object model; anything else through the selection.
+  void Format(int start, int end, const CHARFORMAT2W& cf, bool backOnly) {
+    if (end <= start) return;
+    if (backOnly && range_.ok()) {
+      long colour = (cf.dwEffects & CFE_AUTOBACKCOLOR) ? static_cast<long>(tomAutoColor) : static_cast<long>(cf.crBackColor);
+      if (range_.SetBack(start, end, colour)) return;
+    }
+    if (!moved_) {
+      moved_ = true;
+      box_->Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
+      box_->Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
+    }
+    box_->Select(CHARRANGE{start, end});
+    CHARFORMAT2W copy = cf;
+    box_->Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&copy));
+  }
+
+ private:
+  SkinRichEdit* box_;
+  NoEvents events_;
+  UndoPause undo_;
+  RangeFont range_;
+  bool drawing_;
+  bool moved_ = false;
+  CHARRANGE selection_ = {0, 0};
+  POINT scroll_ = {};
+};
+
+void SkinRichEdit::AddPlaced(Span s) {
+  if (s.end <= s.start) return;
+  placed_.push_back(s);
+  std::sort(placed_.begin(), placed_.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+  std::vector<Span> merged;
+  for (const Span& p : placed_) {
+    if (!merged.empty() && p.start <= merged.back().end) {
+      merged.back().end = std::max(merged.back().end, p.end);
+    } else {
+      merged.push_back(p);
+    }
+  }
+  placed_.swap(merged);
+}
+
+// Puts the stretches that show, or are a page away, into the box; each part
+// of the text once per set of highlights.
+void SkinRichEdit::ShowHighlights() {
+  if (stretches_.empty() || showing_ || !inner) return;
+  showing_ = true;
+  std::vector<Span> missing;
+  for (Span w : WantedSpans()) {
+    for (const Span& p : placed_) {
+      if (p.end <= w.start || p.start >= w.end) continue;
+      if (p.start > w.start) missing.push_back(Span{w.start, p.start});
+      w.start = std::max(w.start, p.end);
+      if (w.start >= w.end) break;
+    }
+    if (w.start < w.end) missing.push_back(w);
+  }
+  if (!missing.empty()) {
+    Formatting formatting(this);
+    for (const Span& m : missing) {
+      // The first stretch that may reach into m: none is longer than longestStretch_.
+      auto it = std::lower_bound(stretches_.begin(), stretches_.end(), m.start - longestStretch_,
+                                 [](const Stretch& s, int pos) { return s.start < pos; });
+      Span done = m;
+      for (; it != stretches_.end() && it->start < m.end; ++it) {
+        if (it->end <= m.start) continue;
+        formatting.Format(it->start, it->end, highlight_[it->odd ? 0 : 1], backOnly_);
+        highlighted_ = true;
+        done.start = std::min(done.start, it->start);
+        done.end = std::max(done.end, it->end);
+      }
+      AddPlaced(done);
+    }
+    uniform_ = false;
+  }
+  showing_ = false;
+}
+
+void SkinRichEdit::RemoveHighlights() {
+  if (placed_.empty()) return;
+  CHARFORMAT2W reset = ResetFormat();
+  const int length = TextLength();
+  Formatting formatting(this);
+  for (const Span& p : placed_) {
+    formatting.Format(std::max(0, p.start), std::min(length, p.end), reset, backOnly_);
+  }
+  placed_.clear();
+}
+
 void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
                                  const void* evenFormat) {
   if (!inner) return;
   Flush();
-  CHARFORMAT2W formats[2] = {};
+  RemoveHighlights();
+  stretches_.clear();
+  longestStretch_ = 0;
+  if (count <= 0 || !starts || !lengths) return;
   const void* given[2] = {oddFormat, evenFormat};
+  CHARFORMAT2W base = ResetFormat();
+  backOnly_ = true;
   for (int k = 0; k < 2; ++k) {
-    if (given[k]) std::memcpy(&formats[k], given[k], sizeof formats[k]);
-    formats[k].cbSize = sizeof formats[k];
+    highlight_[k] = CHARFORMAT2W{};
+    if (given[k]) std::memcpy(&highlight_[k], given[k], sizeof highlight_[k]);
+    highlight_[k].cbSize = sizeof highlight_[k];
+    if (given[k] && !OnlyBackground(highlight_[k], base)) backOnly_ = false;
   }
-  NoEvents quiet(this);
-  // A quiet time already running keeps drawing off and turns it back on itself.
-  const bool drawing = !quiet_;
-  if (drawing) Native(WM_SETREDRAW, FALSE, 0);
-  const LPARAM scrolling = Native(EM_GETOPTIONS, 0, 0) & (ECO_AUTOVSCROLL | ECO_AUTOHSCROLL);
-  Native(EM_SETOPTIONS, ECOOP_AND, ~static_cast<LPARAM>(ECO_AUTOVSCROLL | ECO_AUTOHSCROLL));
-  CHARRANGE kept = {0, 0};
-  Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-  POINT scroll = {};
-  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-  {
-    UndoPause undo(this);
-    CHARFORMAT2W reset = ResetFormat();
-    Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
-    for (int i = 0; i < count && starts && lengths; ++i) {
-      if (lengths[i] <= 0 || !given[i % 2]) continue;
-      Select(CHARRANGE{starts[i], starts[i] + lengths[i]});
-      Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&formats[i % 2]));
-    }
+  stretches_.reserve(static_cast<size_t>(count));
+  bool ordered = true;
+  for (int i = 0; i < count; ++i) {
+    if (lengths[i] <= 0 || starts[i] < 0 || !given[i % 2]) continue;
+    Stretch s = {starts[i], starts[i] + lengths[i], i % 2 == 0};
+    if (!stretches_.empty() && s.start < stretches_.back().start) ordered = false;
+    longestStretch_ = std::max(longestStretch_, lengths[i]);
+    stretches_.push_back(s);
   }
-  Select(kept);
-  Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-  Native(EM_SETOPTIONS, ECOOP_OR, scrolling);
-  formatted_ = count > 0;
-  uniform_ = count == 0;
-  if (drawing) {
-    Native(WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(inner, nullptr, TRUE);
+  if (!ordered) {
+    std::stable_sort(stretches_.begin(), stretches_.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
   }
+  ShowHighlights();
+}
+
+// Before the user's edit: what the box held, to find afterwards where the edit went.
+void SkinRichEdit::NoteEdit() {
+  editLength_ = TextLength();
+  Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&editSelection_));
+  editNoted_ = true;
+}
+
+// After the user's edit: the placed highlights move with the text; the
+// stretches no longer fit it and are dropped. The edited place is reset with
+// the next highlights: typed text takes the format of its neighbour, and
+// undone text comes back with the format it had.
+void SkinRichEdit::EditDone() {
+  if (!editNoted_) return;
+  editNoted_ = false;
+  const int length = TextLength();
+  const int delta = length - editLength_;
+  CHARRANGE now = {0, 0};
+  Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&now));
+  const int at = std::min<int>(editSelection_.cpMin, now.cpMin);
+  for (Span& p : placed_) {
+    if (p.start > at) p.start = std::max(at, p.start + delta);
+    if (p.end >= at) p.end = std::max(at, p.end + delta);
+  }
+  const int grown = std::max(0, delta);
+  AddPlaced(Span{std::max(0, at - grown - 1),
+                 std::min(length, std::max<int>(now.cpMax, editSelection_.cpMin + grown) + 1)});
+  stretches_.clear();
 }
 
 LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -458,7 +669,6 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (quiet_ && inner) {
         quiet_ = false;
         Native(EM_HIDESELECTION, FALSE, 0);
-        Native(EM_SETOPTIONS, ECOOP_OR, quietOptions_);
         // The view follows the last caret move, as it would have one move at a time.
         if (caretMoved_) Native(EM_SCROLLCARET, 0, 0);
         caretMoved_ = false;
@@ -470,6 +680,7 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {
         if (programWrites_ == 0) {
           uniform_ = false;
+          EditDone();
           Raise(SKIN_EVENT_CHANGED);
         }
         return 0;
@@ -507,8 +718,15 @@ bool LeavesFormats(UINT msg) {
 bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
   // Whatever reaches the box from outside sees it as if nothing had been deferred.
   Flush();
-  if (!LeavesFormats(msg)) uniform_ = false;
+  if (!LeavesFormats(msg)) {
+    uniform_ = false;
+    if (highlighted_) NoteEdit();
+  }
   switch (msg) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      ShowHighlights();
+      return false;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       focused_ = msg == WM_SETFOCUS;

@@ -60,11 +60,41 @@ class SkinRichEdit final : public Control {
   void SetText(const std::wstring& text);
   std::wstring Text();
   CHARRANGE Selection();
+  int TextLength();
+
+  // Highlights: the box gets only the stretches that show and those a page
+  // away, and more as they scroll into view (checked before each paint).
+  // Wine formats a stretch in time that grows with its distance from the
+  // start and lays out again after each, so 50,000 at once take minutes.
+  struct Span {
+    int start, end;
+  };
+  struct Stretch {
+    int start, end;
+    bool odd;
+  };
+  class Formatting;
+  std::vector<Span> WantedSpans();
+  void ShowHighlights();
+  void RemoveHighlights();
+  void AddPlaced(Span s);
+  void NoteEdit();
+  void EditDone();
+  std::vector<Stretch> stretches_;  // ordered by start
+  int longestStretch_ = 0;
+  CHARFORMAT2W highlight_[2] = {};  // odd, even
+  bool backOnly_ = true;            // the highlights set only a background
+  std::vector<Span> placed_;        // ordered, apart: where the box may hold highlights
+  bool highlighted_ = false;        // since the last text write
+  bool showing_ = false;
+  bool formattingRedrawOff_ = false;
+  bool editNoted_ = false;
+  int editLength_ = 0;
+  CHARRANGE editSelection_ = {0, 0};
 
   CHARFORMAT2W defaultFormat_{};
   int programWrites_ = 0;
   bool quiet_ = false;
-  int quietOptions_ = 0;     // the scrolling options that the quiet time turned off
   bool caretMoved_ = false;  // since the quiet time began or the last EnsureVisible
   bool wrap_ = false;
   bool formatted_ = false;  // stretches formatted since the last text write
