@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "cli/utf8.h"
 #include "vintrel/vintrel.h"
@@ -86,6 +87,24 @@ long CountPcre2(const Case& c, const std::u16string& text, bool jit) {
   return count;
 }
 
+// How long a runaway search takes to return once another thread sets stop.
+double StopDelayMs() {
+  auto regex = engine::Regex::Create();
+  regex->CompileUtf16(u"(a+?)+?b");
+  engine::SearchControl control;
+  regex->SetSearchControl(&control);
+  std::chrono::steady_clock::time_point returned;
+  std::thread search([&] {
+    regex->SearchAllUtf16(std::u16string(40, u'a'));
+    returned = std::chrono::steady_clock::now();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto stopped = std::chrono::steady_clock::now();
+  control.stop = true;
+  search.join();
+  return std::chrono::duration<double, std::milli>(returned - stopped).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +140,7 @@ int main(int argc, char** argv) {
   }
   std::printf("| total | %.1f ms | %.1f ms | %.1f ms | %.2f |\n", total[0], total[1], total[2],
               total[0] / total[1]);
+  std::printf("\nstop of (a+?)+?b over 40 \"a\" seen after %.3f ms\n", StopDelayMs());
   if (!agree) {
     std::printf("\nCOUNTS DISAGREE with the expected 82, 4407, 16\n");
     return 1;

@@ -181,6 +181,8 @@ const char kGrepHelp[] =
     "\n"
     "Exit status: 0 when something matched, 1 when nothing did, 2 for a usage error,\n"
     "an unreadable file, an empty pattern, a pattern that cannot be compiled or a\n"
-    "search the matcher had to abort (the matches found before it are printed).\n";
+    "search the matcher had to abort (the matches found before it are printed),\n"
+    "130 when Ctrl+C (SIGINT) stopped the search (the matches found before the stop\n"
+    "are printed).\n";
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 // vintrel-grep: the engine on the command line. Its one entry point is main;
 // see kGrepHelp (grep_options.cpp) for what it does.
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,32 @@ namespace {
 constexpr int kMatched = 0;
 constexpr int kNoMatch = 1;
 constexpr int kTrouble = 2;
+constexpr int kInterrupted = 128 + SIGINT;  // what shells report for a Ctrl+C
+
+// The search's control, so that Ctrl+C can stop it from the signal handler.
+engine::SearchControl gControl;
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler's store must be signal safe");
+
+extern "C" void OnInterrupt(int) { gControl.stop.store(true, std::memory_order_relaxed); }
+
+// Without SA_RESTART, so that a read waiting on a terminal returns too.
+void CatchInterrupt() {
+#if defined(__unix__) || defined(__APPLE__)
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+#else
+  std::signal(SIGINT, OnInterrupt);
+#endif
+}
+
+bool Interrupted() { return gControl.stop.load(std::memory_order_relaxed); }
+
+int FailInterrupted(size_t matches) {
+  std::fprintf(stderr, "vintrel-grep: interrupted; %zu matches found before the stop\n", matches);
+  return kInterrupted;
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "vintrel-grep: %s\n", message.c_str());
@@ -85,11 +113,13 @@ void Print(const engine::SearchResults& matches, const cli::GrepOptions& options
 int Run(const cli::GrepOptions& options) {
   std::string pattern = options.pattern, subject, error;
   if (options.hasPatternFile && !ReadAll(options.patternFile, &pattern, &error))
-    return Fail("cannot read pattern file " + options.patternFile + ": " + error);
+    return Interrupted() ? FailInterrupted(0) : Fail("cannot read pattern file " + options.patternFile + ": " + error);
   if (pattern.empty()) return Fail("empty pattern");
-  if (!ReadAll(options.file, &subject, &error))
+  if (!ReadAll(options.file, &subject, &error)) {
+    if (Interrupted()) return FailInterrupted(0);
     return Fail("cannot read " + (options.file == "-" ? std::string("standard input") : options.file) +
                 ": " + error);
+  }
 
   auto regex = engine::Regex::Create();
   if (!regex) return Fail("out of memory");
@@ -97,10 +127,12 @@ int Run(const cli::GrepOptions& options) {
   int compiled = gbk ? regex->Compile(std::string_view(pattern), options.flags)
                      : regex->CompileUtf16(cli::Utf8ToUtf16(pattern), options.flags);
   if (!compiled) return Fail("the pattern cannot be compiled (nested too deeply or out of memory)");
+  regex->SetSearchControl(&gControl);
   engine::SearchResults matches = gbk ? regex->SearchAll(std::string_view(subject), options.start)
                                       : regex->SearchAllUtf16(cli::Utf8ToUtf16(subject), options.start);
   Print(matches, options);
   std::fflush(stdout);
+  if (regex->Stopped()) return FailInterrupted(matches.size());
   if (regex->Aborted())
     return Fail("the matcher aborted a search (pattern too deep for its stack); " +
                 std::to_string(matches.size()) + " matches found before it");
@@ -110,6 +142,7 @@ int Run(const cli::GrepOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchInterrupt();
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::GrepOptions options;
   std::string error;

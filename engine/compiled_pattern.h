@@ -59,9 +59,10 @@ class CompiledPattern {
   static std::unique_ptr<CompiledPattern> Build(const char16_t* pattern, int length,
                                                 uint32_t flags);
 
-  // Searches from start; see RunMatchAt. *aborted reports the matcher's stack guard.
-  MatchResult MatchAt(const char16_t* subject, int length, int start,
-                      bool* aborted = nullptr) const;
+  // Searches from start; see RunMatchAt. *aborted reports the matcher's stack
+  // guard, *stopped a stop asked through control.
+  MatchResult MatchAt(const char16_t* subject, int length, int start, bool* aborted = nullptr,
+                      SearchControl* control = nullptr, bool* stopped = nullptr) const;
 
   // The number of the first named group called name (ASCII letters without
   // case), or -1.

@@ -50,8 +50,9 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
 }
 
 MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int start,
-                                     bool* aborted) const {
-  return RunMatchAt(root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted);
+                                     bool* aborted, SearchControl* control, bool* stopped) const {
+  return RunMatchAt(root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
+                    control, stopped);
 }
 
 void CompiledPattern::Adopt(Element* element) {

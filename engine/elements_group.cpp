@@ -179,7 +179,7 @@ int ConditionalElement::MatchNext(MatchContext& ctx) const {
 
 int RecursionElement::Match(MatchContext& ctx) const {
   if (!target) return 1;
-  if (ctx.recursionBudget <= 0 || ctx.StackExhausted()) return 0;
+  if (ctx.recursionBudget <= 0 || ctx.StepExhausted()) return 0;
   --ctx.recursionBudget;
   const int matched = target->Match(ctx);
   ++ctx.recursionBudget;
@@ -187,7 +187,7 @@ int RecursionElement::Match(MatchContext& ctx) const {
 }
 
 int RecursionElement::MatchNext(MatchContext& ctx) const {
-  if (!target || ctx.StackExhausted()) return 0;
+  if (!target || ctx.StepExhausted()) return 0;
   return target->MatchNext(ctx);
 }
 

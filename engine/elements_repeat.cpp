@@ -164,25 +164,25 @@ int BeginGreedyOptional(const GreedyRepeatElement& e, MatchContext& ctx) {
 // ---- RepeatElement
 
 int RepeatElement::Match(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   return MatchFixed(body, ctx, count);
 }
 
 int RepeatElement::MatchNext(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   return MatchFixedNext(body, ctx, count);
 }
 
 // ---- GreedyRepeatElement
 
 int GreedyRepeatElement::Match(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   if (!MatchFixed(body, ctx, min)) return 0;
   return BeginGreedyOptional(*this, ctx);
 }
 
 int GreedyRepeatElement::MatchNext(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   IntStack& bs = ctx.backtrackStack;
   const int top = bs.Length() - 1;
   if (bs[top] > 0 && IsOneWayLeaf(body)) {
@@ -250,14 +250,14 @@ int GreedyRepeatElement::MatchNext(MatchContext& ctx) const {
 // ---- LazyRepeatElement
 
 int LazyRepeatElement::Match(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   if (!MatchFixed(body, ctx, min)) return 0;
   ctx.backtrackStack.Push(0);
   return 1;
 }
 
 int LazyRepeatElement::MatchNext(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   IntStack& bs = ctx.backtrackStack;
   const int pos0 = ctx.currentPos;
   int k = bs.Pop();
@@ -295,7 +295,7 @@ int LazyRepeatElement::MatchNext(MatchContext& ctx) const {
 // ---- PossessiveRepeatElement
 
 int PossessiveRepeatElement::Match(MatchContext& ctx) const {
-  if (ctx.StackExhausted()) return 0;
+  if (ctx.StepExhausted()) return 0;
   const int pos = ctx.currentPos;
   const int stackLength = ctx.backtrackStack.Length();
   const int captureLength = ctx.captureStack.Length();

@@ -109,7 +109,7 @@ int AlternativeElement::Match(MatchContext& ctx) const {
 }
 
 int AlternativeElement::MatchNext(MatchContext& ctx) const {
-  if (alternatives.empty() || ctx.StackExhausted()) return 0;
+  if (alternatives.empty() || ctx.StepExhausted()) return 0;
   const int i = ctx.backtrackStack.Pop();
   if (alternatives[i]->MatchNext(ctx)) {
     ctx.backtrackStack.Push(i);

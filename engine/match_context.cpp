@@ -1,6 +1,7 @@
 #include "engine/match_context.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/element.h"
 #include "engine/flags.h"
@@ -32,6 +33,24 @@ void IntStack::GrowTo(int n, int fill) {
   length_ = n;
 }
 
+bool MatchContext::Poll(bool lookAtStop) {
+  if (aborted) {
+    pollCountdown = 0;
+    return true;
+  }
+  if (control) {
+    const int counted = kControlPollSteps - pollCountdown;
+    if (counted > 0) control->steps.fetch_add(static_cast<uint64_t>(counted), std::memory_order_relaxed);
+    if (lookAtStop && control->stop.load(std::memory_order_relaxed)) {
+      stopped = aborted = true;
+      pollCountdown = 0;
+      return true;
+    }
+  }
+  pollCountdown = kControlPollSteps;
+  return false;
+}
+
 int LatestRecord(const MatchContext& ctx, int n) {
   if (n < 0 || n >= ctx.captureIndex.Length()) return -1;
   int i = ctx.captureIndex[n];
@@ -60,24 +79,36 @@ MatchResult BuildResult(const MatchContext& ctx, int maxGroupNumber) {
   return result;
 }
 
-// Leftmost position from `from` on (at most `stop`) at which the filter lets
-// a match begin; stop when there is none.
-int NextCandidate(const StartFilter& filter, const char16_t* subject, int length, int from,
-                  int stop) {
-  if (filter.anchoredAtStart) return from == 0 ? 0 : stop;
+// Units the start-position scan looks at between two looks at the control,
+// so that a long subject without candidates still stops at once.
+constexpr int kScanChunk = 1 << 16;
+
+// Leftmost position in [from, to) at which the filter lets a match begin, or to.
+inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, int from, int to) {
   int p = from;
-  while (p < length && !filter.MayStartWith(subject[p])) ++p;
-  // The filter is only enabled when the empty match is impossible, so
-  // nothing can begin at the very end.
-  return p < length ? p : stop;
+  while (p < to && !filter.MayStartWith(subject[p])) ++p;
+  return p;
+}
+
+// The scan past *scanEnd, a stretch at a time with a look at the control in
+// between; the subject's length when there is no candidate or a stop was seen.
+int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
+  const int length = ctx.subjectLength;
+  while (p == *scanEnd && p < length) {
+    if (ctx.Poll()) return length;
+    *scanEnd = length - p > kScanChunk ? p + kScanChunk : length;
+    p = ScanCandidates(filter, ctx.subject, p, *scanEnd);
+  }
+  return p;
 }
 
 }  // namespace
 
 MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length,
-                       int start, bool* aborted) {
+                       int start, bool* aborted, SearchControl* control, bool* stopped) {
   if (aborted) *aborted = false;
+  if (stopped) *stopped = false;
   if (!root) return {};
 
   MatchContext ctx;
@@ -85,6 +116,7 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
   ctx.subjectLength = length;
   ctx.recursionBudget = kRecursionBudget;
   ctx.filter = filter;
+  ctx.control = control;
   ctx.stackBase = static_cast<const char*>(__builtin_frame_address(0));
 
   const bool rightToLeft = (flags & RIGHT_TO_LEFT) != 0;
@@ -99,10 +131,30 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
   const int stop = rightToLeft ? -1 : length + 1;
   const bool filtered = !rightToLeft && filter && filter->enabled;
 
+  int scanEnd = start < length ? start + (length - start > kScanChunk ? kScanChunk : length - start)
+                               : length;
+
+  // Filtered attempts are counted in a register and polled by the scan, a
+  // stretch at a time.
+  int filteredAttempts = 0;
   while (ctx.currentPos != stop) {
+    if (!filtered && --ctx.pollCountdown <= 0 && ctx.Poll()) break;
     if (filtered) {
-      ctx.currentPos = NextCandidate(*filter, subject, length, ctx.currentPos, stop);
-      if (ctx.currentPos == stop) break;
+      if (filter->anchoredAtStart) {
+        if (ctx.currentPos != 0) break;
+      } else {
+        int p = ScanCandidates(*filter, subject, ctx.currentPos, scanEnd);
+        if (p >= scanEnd) {
+          ctx.pollCountdown -= filteredAttempts;
+          filteredAttempts = 0;
+          p = ScanOn(ctx, *filter, p, &scanEnd);
+        }
+        // The filter is only enabled when the empty match is impossible, so
+        // nothing can begin at the very end.
+        if (p >= length) break;
+        ctx.currentPos = p;
+      }
+      ++filteredAttempts;
     }
     const int attempt = ctx.currentPos;
     ctx.backtrackStack.SetLength(0);
@@ -115,15 +167,21 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
     ctx.captureStack.Push(-1);
     ctx.captureStack.Push(-1);
     const int matched = root->Match(ctx);
-    if (ctx.aborted) {
-      if (aborted) *aborted = true;
-      return {};
-    }
+    if (ctx.aborted) break;
     if (matched) {
+      ctx.pollCountdown -= filteredAttempts;
+      ctx.Poll(false);
       ctx.captureStack[2] = ctx.currentPos;
       return BuildResult(ctx, maxGroupNumber);
     }
     ctx.currentPos = attempt + step;
+  }
+  ctx.pollCountdown -= filteredAttempts;
+  ctx.Poll(false);
+  if (ctx.stopped) {
+    if (stopped) *stopped = true;
+  } else if (ctx.aborted) {
+    if (aborted) *aborted = true;
   }
   return {};
 }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/search_control.h"
+
 namespace engine {
 
 class Element;
@@ -85,19 +87,45 @@ struct MatchContext {
   // locals off the stack do not fool it.
   const char* stackBase = nullptr;
   std::ptrdiff_t stackBudget = kMatchStackBudget;
-  // Set once the guard has tripped; every composite element then fails.
+  // Set once the guard has tripped or a stop was seen; every composite
+  // element then fails.
   bool aborted = false;
+  // Set (with aborted) when the search ended because the control said stop.
+  bool stopped = false;
+  // May be null. The steps of elements that loop or backtrack count down to
+  // the next look at it; the count is held at 0 once aborted.
+  SearchControl* control = nullptr;
+  int pollCountdown = kControlPollSteps;
 
   // True (and aborted set) once the native stack used since RunMatchAt
   // exceeds the budget. Composite elements call it before recursing.
   bool StackExhausted() {
     if (aborted) return true;
+    return FrameTooDeep();
+  }
+
+  // StackExhausted for the elements that loop or backtrack (repetitions,
+  // alternatives going on to the next, recursion), which also counts their
+  // step and sees a stop: every runaway search goes through them.
+  bool StepExhausted() {
+    if (--pollCountdown <= 0 && Poll()) return true;
+    return FrameTooDeep();
+  }
+
+  bool FrameTooDeep() {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
     std::ptrdiff_t used = stackBase - here;
     if (used < 0) used = -used;
-    if (used > stackBudget) aborted = true;
+    if (used > stackBudget) {
+      aborted = true;
+      pollCountdown = 0;
+    }
     return aborted;
   }
+
+  // Adds the steps counted since the last poll to the control and (unless
+  // told not to) looks at its stop flag; true once aborted or stopped.
+  bool Poll(bool lookAtStop = true);
 };
 
 // Index in captureStack of the latest record of group n, or -1.
@@ -107,10 +135,13 @@ int LatestRecord(const MatchContext& ctx, int n);
 using MatchResult = std::vector<int>;
 
 // Searches subject from start (see CompiledPattern::MatchAt). root may be
-// null (empty pattern), filter may be null. When the stack guard trips the
-// result is empty and *aborted (if given) is true; otherwise *aborted is false.
+// null (empty pattern), filter and control may be null. When the stack guard
+// trips the result is empty and *aborted (if given) is true; when the control
+// says stop the result is empty and *stopped (if given) is true. Each is
+// false otherwise.
 MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length,
-                       int start, bool* aborted = nullptr);
+                       int start, bool* aborted = nullptr, SearchControl* control = nullptr,
+                       bool* stopped = nullptr);
 
 }  // namespace engine

@@ -171,17 +171,27 @@ std::shared_ptr<const SearchSource> Regex::Source() {
 SearchResults Regex::Collect(int start) {
   SearchResults results;
   aborted_ = false;
+  stopped_ = false;
+  if (control_) {
+    control_->steps.store(0, std::memory_order_relaxed);
+    control_->matches.store(0, std::memory_order_relaxed);
+  }
   try {
     std::unique_ptr<SearchResult> result(new SearchResult());
-    Search(*result, start);
-    int previousEnd = 0;
-    while (result->Matched()) {
+    int from = start, previousEnd = 0;
+    for (;;) {
+      if (control_ && control_->stop.load(std::memory_order_relaxed)) {
+        stopped_ = true;
+        break;
+      }
+      Search(*result, from);
+      if (!result->Matched()) break;
       int end = result->GetMatchEnd();
       if (end <= previousEnd) break;
       results.push_back(std::move(result));
-      previousEnd = end;
+      if (control_) control_->matches.store(results.size(), std::memory_order_relaxed);
+      previousEnd = from = end;
       result.reset(new SearchResult());
-      Search(*result, end);
     }
   } catch (const std::bad_alloc&) {
     // Keep what was collected; the caller sees a shorter list, never a crash.
@@ -194,13 +204,13 @@ void Regex::Search(SearchResult& result, int start) {
   if (!subjectText_ || !compiled_) return;
   if (start < 0) start = nextStart_;
   if (start < 0) return;
-  bool aborted = false;
-  std::vector<int> match =
-      compiled_->MatchAt(subjectText_->data(), static_cast<int>(subjectText_->size()), start, &aborted);
-  if (aborted) {
-    aborted_ = true;
-    match.clear();
-  }
+  bool aborted = false, stopped = false;
+  std::vector<int> match = compiled_->MatchAt(subjectText_->data(),
+                                              static_cast<int>(subjectText_->size()), start,
+                                              &aborted, control_, &stopped);
+  if (aborted) aborted_ = true;
+  if (stopped) stopped_ = true;
+  if (aborted || stopped) match.clear();
   nextStart_ = match.size() > 3 && match[0] != 0 ? match[3] : -1;
   result.Fill(std::move(match), Source());
 }

@@ -19,6 +19,11 @@
 // guard trips on very deep patterns), that search counts as "no match" and
 // SearchAll returns the matches collected before it; Aborted() tells whether
 // the last SearchAll ended that way.
+//
+// Stopped searches: with a SearchControl set, another thread may stop a
+// SearchAll and watch its progress. A stopped SearchAll returns the matches
+// collected before the stop and Stopped() is true; one that runs to the end
+// gives exactly what it gives without a control.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/search_control.h"
 
 namespace engine {
 
@@ -67,6 +74,12 @@ class Regex {
   SearchResults SearchAll(std::string_view subject, int start = 0);
   SearchResults SearchAllUtf16(std::u16string_view subject, int start = 0);
 
+  // The control that later searches poll and report to; nullptr (the
+  // default): none. It must outlive every search made while it is set.
+  void SetSearchControl(SearchControl* control) { control_ = control; }
+  // The last SearchAll ended because the control's stop was set.
+  bool Stopped() const { return stopped_; }
+
   // Whether the matcher aborted a search of the last SearchAll.
   bool Aborted() const { return aborted_; }
   uint32_t Flags() const { return flags_; }
@@ -86,6 +99,8 @@ class Regex {
   int nextStart_ = 0;
   uint32_t flags_ = 0;
   bool aborted_ = false;
+  bool stopped_ = false;
+  SearchControl* control_ = nullptr;
   std::shared_ptr<const SearchSource> source_;  // made on demand, dropped on any change
 };
 

@@ -1,16 +1,19 @@
 // vintrel-grep as users run it: arguments and standard input in, standard
 // output, standard error and the exit status out.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,8 +48,27 @@ class TempDir {
   std::string path_;
 };
 
-// Runs the program with `args`, `input` on standard input.
-Outcome Grep(const std::vector<std::string>& args, const std::string& input = "") {
+// Whether the process has a handler for SIGINT (its SigCgt mask) and has
+// spent a fifth of a second of CPU time, which puts it well into its search.
+bool BusySearching(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  bool catches = false;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) catches = (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stol(field);  // utime, stime
+  return catches && ticks >= sysconf(_SC_CLK_TCK) / 5;
+}
+
+// Runs the program with `args`, `input` on standard input. With `interrupt`,
+// sends it one SIGINT once it is busy searching.
+Outcome Grep(const std::vector<std::string>& args, const std::string& input = "",
+             bool interrupt = false) {
   TempDir dir;
   std::string in = dir.Write("stdin", input), out = dir.path() + "/stdout", err = dir.path() + "/stderr";
   pid_t pid = fork();
@@ -65,6 +87,12 @@ Outcome Grep(const std::vector<std::string>& args, const std::string& input = ""
   }
   Outcome o;
   int status = 0;
+  if (interrupt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!BusySearching(pid) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, SIGINT);
+  }
   waitpid(pid, &status, 0);
   o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   o.out = ReadFile(out);
@@ -223,11 +251,47 @@ TEST(Grep, AbortedSearchExitsTwoAfterTheMatchesFound) {
   EXPECT_NE(o.err.find("aborted"), std::string::npos) << o.err;
 }
 
+struct InterruptCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string subject;
+  std::string out;  // what was found before the stop
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.what; }
+
+class GrepInterrupted : public ::testing::TestWithParam<InterruptCase> {};
+
+// Ctrl+C stops a search that would otherwise never end.
+TEST_P(GrepInterrupted, StopsCleanlyWithStatus130) {
+  const InterruptCase& c = GetParam();
+  TempDir dir;
+  std::vector<std::string> args = c.args;
+  args.push_back(dir.Write("subject", c.subject));
+  Outcome o = Grep(args, "", true);
+  EXPECT_EQ(o.status, 130);
+  EXPECT_EQ(o.out, c.out);
+  EXPECT_NE(o.err.find("interrupted"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grep, GrepInterrupted,
+    ::testing::Values(InterruptCase{"runaway", {"--count", "(a+?)+?b"}, std::string(40, 'a'), "0\n"},
+                      InterruptCase{"matches before the runaway are printed",
+                                    {"m|(a+?)+?b"},
+                                    "mmm" + std::string(40, 'a'),
+                                    "m\nm\nm\n"},
+                      InterruptCase{"right to left",
+                                    {"-r", "--start", "40", "--count", "b(a+?)+?"},
+                                    std::string(40, 'a'),
+                                    "0\n"}));
+
 TEST(Grep, HelpDescribesEveryOption) {
   Outcome o = Grep({"--help"});
   EXPECT_EQ(o.status, 0);
   for (const char* option : {"-i", "-s", "-m", "-g", "-r", "-x", "-f PATTERN_FILE", "--start N",
-                             "--encoding", "gbk", "--count", "--json", "--", "Exit status"})
+                             "--encoding", "gbk", "--count", "--json", "--", "Exit status", "130"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
 }
 

@@ -14,3 +14,4 @@
 
 #include "engine/flags.h"
 #include "engine/regex.h"
+#include "engine/search_control.h"
