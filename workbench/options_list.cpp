@@ -12,7 +12,9 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr int kMaxShortListRows = 13;
 constexpr int kFullHeight = 392;
-constexpr int kOptionsListWidth = 120;
+// The longest titles are seven characters of the list's 14-pixel font after
+// the icon's 22 pixels: 120 cut them short.
+constexpr int kOptionsListWidth = 140;
 
 void SetRowIcon(int row, const std::string& png) {
   skin->List_SetItemIcon(controls.popupList, row, png.data(), static_cast<int>(png.size()));

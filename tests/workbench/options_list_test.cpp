@@ -37,7 +37,7 @@ TEST_F(OptionsListTest, FreshConfigurationOpensEightUncheckedRowsAtTheOptionsBut
   EXPECT_EQ(kit::Focused(), controls.popupList);
   EXPECT_EQ(list.x, 787);
   EXPECT_EQ(list.y, 36);
-  EXPECT_EQ(list.width, 120);
+  EXPECT_EQ(list.width, 140);
   EXPECT_EQ(list.height, 242);
   ASSERT_EQ(list.rows.size(), 8u);
   for (int i = 0; i < 8; ++i) {
