@@ -14,6 +14,10 @@ namespace skinkit {
 namespace {
 
 constexpr UINT kEndQuiet = WM_APP + 1;
+constexpr UINT_PTR kWriteTimer = 1;
+// A long text goes into an empty box this many characters at a time, between
+// the window's other work: Wine lays out 1 MB in about three seconds.
+constexpr size_t kWriteChunk = 32768;
 constexpr int kDefaultPixels = 12;
 const wchar_t* richEditClass = nullptr;
 
@@ -88,6 +92,7 @@ void SkinRichEdit::Quiet() {
 }
 
 std::wstring SkinRichEdit::Text() {
+  if (!pending_.empty()) return pending_;
   GETTEXTLENGTHEX len = {GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
   LRESULT n = Native(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
   if (n <= 0) return std::wstring();
@@ -110,6 +115,24 @@ CHARFORMAT2W SkinRichEdit::ResetFormat() {
   return reset;
 }
 
+namespace {
+
+// Text that the box hands back exactly as written: line breaks only as CR LF
+// and no control character but the tab.
+bool ComesBackAsWritten(const std::wstring& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      ++i;
+    } else if ((c < 0x20 && c != L'\t') || c == 0x2028 || c == 0x2029 || c == 0xFFFC) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void SkinRichEdit::SetText(const std::wstring& text) {
   // The new text resets every format and the selection: nothing recorded is left to put in.
   batch_ = false;
@@ -125,11 +148,27 @@ void SkinRichEdit::SetText(const std::wstring& text) {
     // The same text again over unformatted text changes nothing but the
     // selection; Wine takes half a second to lay out 200 KB anew.
     if (!uniform_ || text != Text()) {
-      SETTEXTEX set = {ST_DEFAULT, 1200};
-      Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
-      // New text takes the default format everywhere: no stretch keeps a highlight.
+      pending_.clear();
+      pendingAt_ = 0;
       CHARFORMAT2W reset = ResetFormat();
-      Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
+      if (TextLength() == 0) {
+        // Text written into an empty box takes its format: one layout, not two.
+        Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
+        if (text.size() > kWriteChunk && ComesBackAsWritten(text)) {
+          // Reads answer from pending_ meanwhile; anything else that needs
+          // the box writes the rest at once.
+          pending_ = text;
+          SetTimer(host, kWriteTimer, 0, nullptr);
+        } else {
+          SETTEXTEX set = {ST_DEFAULT, 1200};
+          Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
+        }
+      } else {
+        SETTEXTEX set = {ST_DEFAULT, 1200};
+        Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
+        // New text takes the default format everywhere: no stretch keeps a highlight.
+        Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
+      }
     }
     CHARRANGE start = {0, 0};
     Native(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
@@ -138,6 +177,38 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   uniform_ = true;
   --programWrites_;
   Raise(SKIN_EVENT_CHANGED);
+}
+
+// The next part of a long text, or all of the rest, appended at the end; the
+// selection and the view stay.
+void SkinRichEdit::WriteMore(bool all) {
+  if (pending_.empty() || !inner) return;
+  size_t end = all ? pending_.size() : std::min(pending_.size(), pendingAt_ + kWriteChunk);
+  // Never between the CR and the LF of a break, nor inside a surrogate pair.
+  if (end < pending_.size() && (pending_[end - 1] == L'\r' || IS_HIGH_SURROGATE(pending_[end - 1]))) ++end;
+  ++programWrites_;
+  {
+    NoEvents quiet(this);
+    CHARRANGE kept = {0, 0};
+    Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+    POINT scroll = {};
+    Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    int length = TextLength();
+    Select(CHARRANGE{length, length});
+    SETTEXTEX set = {ST_SELECTION, 1200};
+    std::wstring part = pending_.substr(pendingAt_, end - pendingAt_);
+    Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(part.c_str()));
+    Select(kept);
+    Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  }
+  --programWrites_;
+  pendingAt_ = end;
+  if (pendingAt_ >= pending_.size()) {
+    pending_.clear();
+    pending_.shrink_to_fit();
+    pendingAt_ = 0;
+    KillTimer(host, kWriteTimer);
+  }
 }
 
 bool SkinRichEdit::Batching() {
@@ -276,6 +347,9 @@ void SkinRichEdit::Flush() {
 
 bool SkinRichEdit::Set(int number, intptr_t value) {
   if (!inner) return Control::Set(number, value);
+  if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP) {
+    WriteMore(true);
+  }
   if (number != SKIN_PROP_RICH_TEXT) Flush();
   switch (number) {
     case SKIN_PROP_RICH_TEXT:
@@ -308,6 +382,9 @@ bool SkinRichEdit::Set(int number, intptr_t value) {
 
 bool SkinRichEdit::Get(int number, intptr_t* value) {
   if (!inner) return Control::Get(number, value);
+  if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP) {
+    WriteMore(true);
+  }
   Flush();
   switch (number) {
     case SKIN_PROP_RICH_TEXT:
@@ -341,6 +418,7 @@ int SkinRichEdit::SelectionLength() {
 
 void SkinRichEdit::SetCaret(int pos) {
   if (!inner) return;
+  WriteMore(true);
   Quiet();
   caretMoved_ = true;
   // How the box clamps a place beyond the end is its own affair: ask it.
@@ -356,6 +434,7 @@ void SkinRichEdit::SetCaret(int pos) {
 
 void SkinRichEdit::SetSelectionLength(int length) {
   if (!inner) return;
+  WriteMore(true);
   Quiet();
   caretMoved_ = true;
   if (Batching() && selection_.cpMin + std::max(0, length) <= batchLength_) {
@@ -371,6 +450,7 @@ void SkinRichEdit::SetSelectionLength(int length) {
 
 void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
   if (!inner || !charFormat2W) return;
+  WriteMore(true);
   Quiet();
   CHARFORMAT2W cf;
   std::memcpy(&cf, charFormat2W, sizeof cf);
@@ -393,6 +473,7 @@ void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
 
 void SkinRichEdit::EnsureVisible(int pos) {
   if (!inner) return;
+  WriteMore(true);
   Flush();
   Quiet();
   caretMoved_ = false;
@@ -603,6 +684,7 @@ void SkinRichEdit::RemoveHighlights() {
 void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
                                  const void* evenFormat) {
   if (!inner) return;
+  WriteMore(true);
   Flush();
   RemoveHighlights();
   stretches_.clear();
@@ -664,6 +746,10 @@ void SkinRichEdit::EditDone() {
 
 LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_TIMER:
+      if (wp != kWriteTimer) break;
+      WriteMore(false);
+      return 0;
     case kEndQuiet:
       Flush();
       if (quiet_ && inner) {
@@ -692,6 +778,18 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
+// Messages that neither read nor change the text, its formats or the selection.
+bool OnlyLooks(UINT msg) {
+  switch (msg) {
+    case WM_PAINT: case WM_NCPAINT: case WM_ERASEBKGND: case WM_PRINTCLIENT: case WM_SETCURSOR:
+    case WM_NCHITTEST: case WM_MOUSEMOVE: case WM_NCMOUSEMOVE: case WM_MOUSELEAVE: case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED: case WM_MOVE: case WM_SIZE: case WM_NCCALCSIZE: case WM_SHOWWINDOW:
+    case WM_GETOBJECT: case WM_SETFOCUS: case WM_KILLFOCUS:
+      return true;
+  }
+  return false;
+}
+
 // Messages from outside that change neither the text nor its formats.
 bool LeavesFormats(UINT msg) {
   switch (msg) {
@@ -716,7 +814,9 @@ bool LeavesFormats(UINT msg) {
 }  // namespace
 
 bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
-  // Whatever reaches the box from outside sees it as if nothing had been deferred.
+  // Whatever reaches the box from outside sees it as if nothing had been
+  // deferred; drawing shows what is written so far.
+  if (!OnlyLooks(msg)) WriteMore(true);
   Flush();
   if (!LeavesFormats(msg)) {
     uniform_ = false;

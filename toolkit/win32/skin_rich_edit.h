@@ -61,6 +61,11 @@ class SkinRichEdit final : public Control {
   std::wstring Text();
   CHARRANGE Selection();
   int TextLength();
+  void WriteMore(bool all);
+  // A long text written into an empty box goes in a part at a time; the rest
+  // waits here, from pendingAt_ on. Reads of the text answer from it.
+  std::wstring pending_;
+  size_t pendingAt_ = 0;
 
   // Highlights: the box gets only the stretches that show and those a page
   // away, and more as they scroll into view (checked before each paint).

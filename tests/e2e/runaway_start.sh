@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# A pattern that backtracks for ever, saved with a subject it cannot finish
+# on: the program still opens its window, takes a new pattern typed into the
+# pattern box (written through to config.ini) and closes on request.
+# Usage: tests/e2e/runaway_start.sh DIST (the folder with Vintrel.exe, SkinKit.dll, Data).
+set -euo pipefail
+dist=$(cd "${1:?usage: tests/e2e/runaway_start.sh DIST}" && pwd)
+[ -f "$dist/Vintrel.exe" ] && [ -f "$dist/SkinKit.dll" ] || { echo "e2e: no Vintrel.exe/SkinKit.dll in $dist" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+
+start_display
+app=$e2e_work/app
+copy_dist "$dist" "$app" with-data
+write_config "$app" 'Pattern=(a+?)+?b'
+# 40 letters: at about 2.15 times the work per letter, years of backtracking.
+printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' >"$app/Data/source.dat"
+start_app "$app"
+sleep 2
+alive "$app_pid" || fail "Vintrel.exe ended after its window appeared"
+
+type_pattern 'a+b'
+wait_for_config "$app/Data/config.ini" Pattern 'a+b'
+log "ok: the window took a new pattern while the saved one ran"
+screenshot "$e2e_artifacts/runaway-start.png"
+close_app
+log "ok: the window closed on request"
