@@ -98,6 +98,7 @@ void CreateControls() {
 }  // namespace
 
 void InitGlobals() {
+  StopAllMatchRuns();
   controls = Controls{};
   menuItemTable.clear();
   styleRecord = StyleRecord{};
@@ -116,6 +117,7 @@ void InitGlobals() {
 }
 
 void ExitCleanup() {
+  StopAllMatchRuns();
   menuItemTable.clear();
   styleRecord = StyleRecord{};
   savedSubject.clear();
@@ -152,6 +154,7 @@ void OnWindowCreated() {
   SetTextProperty(controls.patternBox, SKIN_PROP_EDIT_TEXT, ReadSetting("Pattern", ""));
   SetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT, savedSubject);
   EndSubjectRestore();
+  NoteSubjectAsShown();
   std::vector<uint8_t> format = MakeCharFormat("", 0, 0, std::nullopt, 0x40);
   SetProperty(controls.subjectBox, SKIN_PROP_DEFAULT_FORMAT, reinterpret_cast<intptr_t>(format.data()));
   if (ReadSetting("Window", "0") == "1") {
@@ -178,12 +181,18 @@ intptr_t SKINKIT_CALL OnSkinEvent(SkinHandle control, int event, intptr_t a, int
   const Controls& c = controls;
   const int flag = static_cast<int>(a);
   if (control == 0) return 0;
-  if (control == c.patternBox) {
+  if (control == c.mainWindow) {
+    if (event == SKIN_EVENT_POSTED) OnMatchRunPosted(a);
+    // The process ends soon: no search may outlive the state it reports to.
+    if (event == SKIN_EVENT_DESTROYED) StopAllMatchRuns();
+  } else if (control == c.patternBox) {
     if (event == SKIN_EVENT_CHANGED) OnPatternBoxChanged();
     if (event == SKIN_EVENT_RIGHT_CLICK) OnPatternBoxRightClicked();
+    if (event == SKIN_EVENT_ESCAPE) OnEscapePressed();
   } else if (control == c.subjectBox) {
     if (event == SKIN_EVENT_CHANGED) OnSubjectBoxChanged();
     if (event == SKIN_EVENT_RIGHT_CLICK) OnSubjectBoxRightClicked();
+    if (event == SKIN_EVENT_ESCAPE) OnEscapePressed();
   } else if (control == c.popupList) {
     if (event == SKIN_EVENT_ITEM_CHOSEN) OnPopupItemChosen(flag);
     if (event == SKIN_EVENT_FOCUS_LOST) OnPopupFocusLost();

@@ -1,8 +1,12 @@
 #include "workbench/match_run.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "platform/codepage.h"
 #include "platform/platform.h"
@@ -25,14 +29,11 @@ constexpr int kLineAnchors = 0x02;
 constexpr int kGlobal = 0x04;
 constexpr int kIgnoreCase = 0x08;
 
-std::string SubjectBoxText() { return GetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT); }
 std::string PatternBoxText() { return GetTextProperty(controls.patternBox, SKIN_PROP_EDIT_TEXT); }
 
 void SetStatus(const std::string& text) { SetTextProperty(controls.statusLabel, SKIN_PROP_TITLE, text); }
 
 bool restoringSubject = false;
-
-void WriteSavedSubjectIntoBox() { SetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT, savedSubject); }
 
 void PutUint32(std::vector<uint8_t>& record, int offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -51,6 +52,83 @@ int WalkCharacters(int from, int count) {
     if (SubjectByte(from + j + extra) & 0x80) ++extra;
   }
   return from + count + extra;
+}
+
+// One search on its worker. The worker writes results and stopped, then posts;
+// the window thread reads them only after joining the worker.
+struct MatchJob {
+  intptr_t run = 0;
+  std::string pattern;
+  std::string subject;
+  int flags = 0;
+  const SkinKitApi* kit = nullptr;
+  SkinHandle target = 0;
+  engine::SearchControl control;
+  engine::SearchResults results;
+  bool stopped = false;
+  void* thread = nullptr;
+  std::chrono::steady_clock::time_point began;
+};
+
+// Every job whose worker has not been joined yet, by run number. Run numbers
+// grow across restarts of the workbench, so an event of an older life finds nothing.
+std::map<intptr_t, std::unique_ptr<MatchJob>> jobs;
+intptr_t lastRun = 0;
+intptr_t runInFlight = 0;  // 0: none
+// Highlights are in the subject box: taking them off is needed only then.
+bool subjectHighlighted = false;
+
+void SearchOnWorker(void* argument) {
+  auto* job = static_cast<MatchJob*>(argument);
+  {
+    std::unique_ptr<engine::Regex> regex = engine::Regex::Create();
+    if (regex) {
+      regex->SetSearchControl(&job->control);
+      regex->Compile(job->pattern.c_str(), static_cast<uint32_t>(job->flags));
+      job->results = regex->SearchAll(job->subject.c_str());
+      job->stopped = regex->Stopped();
+    }
+  }
+  job->kit->SkinKit_PostEvent(job->target, SKIN_EVENT_POSTED, job->run, 0);
+}
+
+// The job is gone from the map once its worker has ended.
+std::unique_ptr<MatchJob> FinishJob(intptr_t run) {
+  auto found = jobs.find(run);
+  if (found == jobs.end()) return nullptr;
+  std::unique_ptr<MatchJob> job = std::move(found->second);
+  jobs.erase(found);
+  platform::JoinThread(job->thread);
+  job->thread = nullptr;
+  return job;
+}
+
+// The run in flight stops and its results, when they come, are thrown away.
+void DropRunInFlight() {
+  if (runInFlight == 0) return;
+  auto found = jobs.find(runInFlight);
+  if (found != jobs.end()) found->second->control.stop = true;
+  runInFlight = 0;
+}
+
+void RemoveHighlights() {
+  if (!subjectHighlighted) return;
+  subjectHighlighted = false;
+  skin->RichEdit_SetHighlights(controls.subjectBox, nullptr, nullptr, 0, nullptr, nullptr);
+}
+
+std::string ProgressStatus(const MatchJob& job) {
+  return std::string(kStatusBusy) + " 已找到 " + std::to_string(job.control.matches.load()) + " 处匹配项，已执行 " +
+         std::to_string(job.control.steps.load()) + " 步";
+}
+
+void ShowProgress() {
+  auto found = jobs.find(runInFlight);
+  if (found == jobs.end()) return;
+  const MatchJob& job = *found->second;
+  auto elapsed = std::chrono::steady_clock::now() - job.began;
+  if (elapsed < std::chrono::milliseconds(kProgressDelayMs)) return;
+  SetStatus(ProgressStatus(job));
 }
 
 void InsertSubMatchColumn(int index, const std::string& title, int width) {
@@ -72,74 +150,9 @@ void ReplaceSearchResults(std::vector<std::unique_ptr<engine::SearchResult>> res
   searchResults = std::move(results);
 }
 
-}  // namespace
-
-void RestartMatchTimer() {
-  platform::SetTimerPeriod(0);
-  platform::SetTimerPeriod(kMatchDelayMs);
-}
-
-void BeginSubjectRestore() { restoringSubject = true; }
-void EndSubjectRestore() { restoringSubject = false; }
-
-void OnSubjectBoxChanged() {
-  std::string text = SubjectBoxText();
-  if (text == savedSubject) return;  // the program's own write of the saved text
-  if (restoringSubject) {
-    ReplaceSavedSubject(text);
-    return;
-  }
-  int caret = skin->RichEdit_GetCaret(controls.subjectBox);
-  ReplaceSavedSubject(text);
-  SaveSavedSubject();
-  if (ResetMatchView()) {
-    skin->RichEdit_SetCaret(controls.subjectBox, caret);
-    RestartMatchTimer();
-  }
-}
-
-void OnPatternBoxChanged() {
-  WriteSetting("Pattern", PatternBoxText());
-  if (ResetMatchView()) {
-    SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 1);
-    RestartMatchTimer();
-  } else {
-    SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 0);
-  }
-}
-
-bool ResetMatchView() {
-  skin->Report_DeleteColumn(controls.resultList, -1);
-  skin->Report_DeleteRows(controls.resultList, -1);
-  SetStatus(kStatusIdle);
-  if (savedSubject.empty()) return false;
-  WriteSavedSubjectIntoBox();
-  platform::ProcessPendingMessages();
-  return !PatternBoxText().empty();
-}
-
-void OnMatchTimer() {
-  WriteSavedSubjectIntoBox();
-  SetStatus(kStatusBusy);
-  platform::ProcessPendingMessages();
-  RunMatch();
-  platform::SetTimerPeriod(0);
-}
-
-int MatchFlags() {
-  int flags = 0;
-  if (OptionOn(kOptionGlobal)) flags |= kGlobal;
-  if (!OptionOn(kOptionCaseSensitive)) flags |= kIgnoreCase;
-  if (OptionOn(kOptionMultiline)) flags |= kDotAll;
-  if (OptionOn(kOptionSearchline)) flags |= kLineAnchors;
-  return flags;
-}
-
-void RunMatch() {
-  std::string pattern = PatternBoxText();
-  regexObject->Compile(pattern.c_str(), MatchFlags());
-  std::string subject = SubjectBoxText();
-  ReplaceSearchResults(regexObject->SearchAll(subject.c_str()));
+// The results of a finished run, in the list and the subject box.
+void ShowResults(MatchJob& job) {
+  ReplaceSearchResults(std::move(job.results));
   const int n = static_cast<int>(searchResults.size());
   if (n == 0) {
     SetStatus("找到 0 处匹配项：");
@@ -152,12 +165,9 @@ void RunMatch() {
   BuildResultColumns(searchResults[0]->GetGroupCount());
   skin->Report_InsertRows(controls.resultList, 0, n, kResultRowHeight);
 
-  // The two highlights differ only in their background; build each once.
-  const std::vector<uint8_t> oddFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.oddMatchColour, 0);
-  const std::vector<uint8_t> evenFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.evenMatchColour, 0);
   const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
-  SkinHandle box = controls.subjectBox;
   SkinHandle list = controls.resultList;
+  char number[16];
 
   int nextBreak = FindText(savedSubject, kLineBreak, 1);
   int passed = 0;
@@ -171,15 +181,12 @@ void RunMatch() {
       ++passed;
       nextBreak = FindText(savedSubject, kLineBreak, nextBreak + 1);
     }
-    int start = s - passed;
-    skin->RichEdit_SetCaret(box, start);
-    matchCaretStarts.push_back(start);
+    matchCaretStarts.push_back(s - passed);
     int length = (nextBreak != -1 && T < nextBreak) ? t - s : t - s - CountLineBreaksBetween(S, T);
-    skin->RichEdit_SetSelectionLength(box, length);
     matchSelectionLengths.push_back(length);
-    skin->RichEdit_SetSelectionFormat(box, (i % 2 == 1 ? oddFormat : evenFormat).data());
 
-    skin->Report_SetCellText(list, i - 1, 0, std::to_string(i).c_str());
+    std::snprintf(number, sizeof number, "%d", i);
+    skin->Report_SetCellText(list, i - 1, 0, number);
     WriteCell(r.GetMatchText(), i - 1, 1);
     if (lookSubText) {
       for (int k = 1; k <= r.GetGroupCount(); ++k) {
@@ -192,8 +199,128 @@ void RunMatch() {
       }
     }
   }
+  // The two highlights differ only in their background.
+  const std::vector<uint8_t> oddFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.oddMatchColour, 0);
+  const std::vector<uint8_t> evenFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.evenMatchColour, 0);
+  skin->RichEdit_SetHighlights(controls.subjectBox, matchCaretStarts.data(), matchSelectionLengths.data(), n,
+                               oddFormat.data(), evenFormat.data());
+  subjectHighlighted = true;
   SetStatus("找到 " + std::to_string(n) + " 处匹配项：");
-  skin->RichEdit_SetCaret(box, 0);
+}
+
+}  // namespace
+
+void RestartMatchTimer() {
+  platform::SetTimerPeriod(0);
+  platform::SetTimerPeriod(kMatchDelayMs);
+}
+
+void BeginSubjectRestore() { restoringSubject = true; }
+void EndSubjectRestore() { restoringSubject = false; }
+
+void OnSubjectBoxChanged() {
+  std::string text = GetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT);
+  if (text == savedSubject) return;  // the program's own write of the saved text
+  ReplaceSavedSubject(text);
+  if (restoringSubject) return;
+  SaveSavedSubject();
+  // The box was not rewritten, so its caret is still where the user left it.
+  if (ResetMatchView()) {
+    RestartMatchTimer();
+  } else {
+    platform::SetTimerPeriod(0);
+  }
+}
+
+void OnPatternBoxChanged() {
+  WriteSetting("Pattern", PatternBoxText());
+  if (ResetMatchView()) {
+    SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 1);
+    RestartMatchTimer();
+  } else {
+    SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 0);
+    platform::SetTimerPeriod(0);
+  }
+}
+
+bool ResetMatchView() {
+  DropRunInFlight();
+  skin->Report_DeleteColumn(controls.resultList, -1);
+  skin->Report_DeleteRows(controls.resultList, -1);
+  SetStatus(kStatusIdle);
+  if (savedSubject.empty()) return false;
+  RemoveHighlights();
+  return !PatternBoxText().empty();
+}
+
+void OnMatchTimer() {
+  if (runInFlight != 0) {
+    ShowProgress();
+    return;
+  }
+  SetStatus(kStatusBusy);
+  RunMatch();
+}
+
+int MatchFlags() {
+  int flags = 0;
+  if (OptionOn(kOptionGlobal)) flags |= kGlobal;
+  if (!OptionOn(kOptionCaseSensitive)) flags |= kIgnoreCase;
+  if (OptionOn(kOptionMultiline)) flags |= kDotAll;
+  if (OptionOn(kOptionSearchline)) flags |= kLineAnchors;
+  return flags;
+}
+
+void RunMatch() {
+  DropRunInFlight();
+  auto job = std::make_unique<MatchJob>();
+  job->run = ++lastRun;
+  job->pattern = PatternBoxText();
+  job->subject = savedSubject;
+  job->flags = MatchFlags();
+  job->kit = skin;
+  job->target = controls.mainWindow;
+  job->began = std::chrono::steady_clock::now();
+  MatchJob* started = job.get();
+  jobs[job->run] = std::move(job);
+  started->thread = platform::StartThread(&SearchOnWorker, started, kMatchThreadStackBytes);
+  if (!started->thread) {
+    // No thread to be had: the search runs here, as it always could.
+    SearchOnWorker(started);
+  }
+  runInFlight = started->run;
+  platform::SetTimerPeriod(kProgressPeriodMs);
+}
+
+void OnMatchRunPosted(intptr_t run) {
+  std::unique_ptr<MatchJob> job = FinishJob(run);
+  if (!job || run != runInFlight) return;  // thrown away by an edit, or of an earlier life
+  runInFlight = 0;
+  platform::SetTimerPeriod(0);
+  if (job->stopped) {
+    ReplaceSearchResults({});
+    SetStatus("匹配已停止，停止前找到 " + std::to_string(job->results.size()) + " 处匹配项：");
+    return;
+  }
+  ShowResults(*job);
+}
+
+void OnEscapePressed() {
+  if (runInFlight == 0) return;
+  auto found = jobs.find(runInFlight);
+  if (found == jobs.end()) return;
+  found->second->control.stop = true;
+}
+
+bool MatchRunInFlight() { return runInFlight != 0; }
+
+int MatchThreadsLeft() { return static_cast<int>(jobs.size()); }
+
+void StopAllMatchRuns() {
+  for (auto& [run, job] : jobs) job->control.stop = true;
+  while (!jobs.empty()) FinishJob(jobs.begin()->first);
+  runInFlight = 0;
+  subjectHighlighted = false;
 }
 
 void BuildResultColumns(int groupCount) {

@@ -3,16 +3,29 @@
 // the option table's flags, every match is listed in the result list and
 // highlighted in the subject box in two alternating colours.
 //
+// Threads: the search runs on a worker thread of its own, with its own copies
+// of the pattern, the flags and the subject and its own Regex; it hands its
+// results back as one posted event (SKIN_EVENT_POSTED on the main window,
+// a = the run's number). Only the window thread touches controls and
+// workbench state, and it never waits for a search. An edit, a toggle or Esc
+// stops the run in flight; an edit or toggle also throws its results away.
+// No run is ever stopped for taking long. While a run is in flight the match
+// timer ticks every kProgressPeriodMs and the status label shows the matches
+// and steps so far once the run has taken kProgressDelayMs.
+//
 // Positions: the engine counts UTF-16 code units, savedSubject counts GBK
 // bytes (a byte with its high bit set begins a two-byte character), and the
 // subject box counts one position per CR LF. Matches come in increasing
 // order, so the conversions carry their progress from match to match and the
 // whole run stays linear in the subject's length.
 //
-// The run lets pending window messages be processed at two points (in
-// ResetMatchView and before RunMatch); another handler may run there.
+// The subject box's text is written only by the start-up restore: removing
+// highlights is formatting only, so the caret, the selection, the scroll
+// position and the undo history stay the user's, and no handler lets pending
+// messages through.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +35,12 @@ namespace workbench {
 
 // The timer's period while armed.
 constexpr int kMatchDelayMs = 1000;
+// The timer's period while a run is in flight, and how long a run goes before
+// the status label shows its progress.
+constexpr int kProgressPeriodMs = 250;
+constexpr int kProgressDelayMs = 500;
+// The worker's native stack: room for the matcher's own stack budget and more.
+constexpr size_t kMatchThreadStackBytes = 16u << 20;
 // Highlight colours (COLORREF 0x00BBGGRR).
 constexpr uint32_t kOddMatchColour = 0x0051FF4D;
 constexpr uint32_t kEvenMatchColour = 0x004D4DFF;
@@ -54,11 +73,28 @@ void OnPatternBoxChanged();
 // Period 0, then kMatchDelayMs: one run one second after the last edit.
 void RestartMatchTimer();
 
-// Empties the result list, resets the status label and rewrites the subject
-// box (removing highlights); true when a run may follow (both boxes hold text).
+// Stops and forgets the run in flight, empties the result list, resets the
+// status label and takes the highlights off; true when a run may follow (both
+// boxes hold text).
 bool ResetMatchView();
+// With no run in flight, starts one (RunMatch); with one, shows its progress.
 void OnMatchTimer();
+// Starts a run on a worker thread with copies of the pattern box's text,
+// savedSubject and the flags.
 void RunMatch();
+// The posted event of run `run`: shows its results if it is still the run in
+// flight, and releases it either way.
+void OnMatchRunPosted(intptr_t run);
+// Esc in either box: the run in flight stops; the status label says how many
+// matches it had found.
+void OnEscapePressed();
+// A run was started and its results have not come back yet.
+bool MatchRunInFlight();
+// Worker threads not yet released, the one in flight and those stopped or
+// thrown away.
+int MatchThreadsLeft();
+// Stops every run and waits for its worker: the window is closing or gone.
+void StopAllMatchRuns();
 
 // The compile flags the option table asks for.
 int MatchFlags();

@@ -23,6 +23,40 @@ const OptionDefinition kOptions[kOptionCount] = {
 
 std::string DataPath(const char* name) { return platform::ProgramFolder() + "\\Data\\" + name; }
 
+// The loaded file's bytes while they still need keeping; keepLoadedSubject says whether they do.
+std::string loadedSubject;
+bool keepLoadedSubject = false;
+
+// Every line break as one LF: the box turns CR LF, CR and LF alike into one break.
+std::string OneLineFeedPerBreak(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// True when the bytes are in a file at KeptSubjectPath() or one of its numbered siblings.
+bool KeepLoadedSubject() {
+  const std::string base = KeptSubjectPath();
+  for (int n = 1; n <= 100; ++n) {
+    std::string path = n == 1 ? base : base + "." + std::to_string(n);
+    if (platform::FileExists(path)) {
+      std::string there;
+      if (platform::ReadWholeFile(path, there) && there == loadedSubject) return true;
+      continue;
+    }
+    return platform::WriteWholeFile(path, loadedSubject);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ConfigPath() { return DataPath("config.ini"); }
@@ -56,13 +90,30 @@ void LoadSettings() {
   }
 }
 
+std::string KeptSubjectPath() { return DataPath("source.dat.bytes-the-box-cannot-hold"); }
+
 void LoadSavedSubject() {
   std::string bytes;
   if (!platform::ReadWholeFile(SourcePath(), bytes)) bytes.clear();
-  savedSubject = std::move(bytes);
+  savedSubject = bytes;
+  loadedSubject = std::move(bytes);
+  keepLoadedSubject = false;
 }
 
-void SaveSavedSubject() { platform::WriteWholeFile(SourcePath(), savedSubject); }
+void NoteSubjectAsShown() {
+  keepLoadedSubject = OneLineFeedPerBreak(loadedSubject) != OneLineFeedPerBreak(savedSubject);
+  if (!keepLoadedSubject) std::string().swap(loadedSubject);
+}
+
+void SaveSavedSubject() {
+  if (keepLoadedSubject) {
+    // Until the file's bytes are safe, the file stays as it is.
+    if (!KeepLoadedSubject()) return;
+    keepLoadedSubject = false;
+    std::string().swap(loadedSubject);
+  }
+  platform::WriteWholeFile(SourcePath(), savedSubject);
+}
 
 void ReplaceSavedSubject(const std::string& text) { savedSubject = text; }
 

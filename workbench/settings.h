@@ -41,6 +41,15 @@ void LoadSavedSubject();
 void SaveSavedSubject();
 void ReplaceSavedSubject(const std::string& text);
 
+// After the start-up restore, savedSubject is what the subject box shows of
+// the loaded file. When that lost bytes of the file (a NUL byte, a broken
+// two-byte character, bytes that are not GBK; line breaks written another way
+// do not count), the first SaveSavedSubject first keeps the file's bytes in
+// KeptSubjectPath() (or that name + "." + 2, 3 ... when it holds other bytes)
+// and writes nothing while it cannot keep them.
+void NoteSubjectAsShown();
+std::string KeptSubjectPath();
+
 // A stretch of `text`: 1-based `start`, or counted from the end when negative
 // (-1 is the last byte), of at most `length` bytes; clipped to the text.
 std::string TextStretch(const std::string& text, int start, int length);

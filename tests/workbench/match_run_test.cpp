@@ -38,11 +38,15 @@ TEST_F(MatchRunTest, BoxPositionsOfMatches) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RunWith(c.pattern, c.subject);
+    TypeSubject(c.subject);
+    TypePattern(c.pattern);
+    int caret = Caret();
+    Tick();
     ASSERT_EQ(RowCount(), static_cast<int>(c.starts.size()));
     EXPECT_EQ(matchCaretStarts, c.starts);
     EXPECT_EQ(matchSelectionLengths, c.lengths);
-    EXPECT_EQ(Caret(), 0);  // put back to the start after the run
+    EXPECT_EQ(Caret(), caret);  // where the typing left it
+    EXPECT_EQ(SelectionLength(), 0);
   }
 }
 
@@ -324,28 +328,30 @@ TEST_F(MatchRunTest, StatusWhileTheRunIsBusy) {
   Start();
   TypeSubject("aaa");
   TypePattern("a");
-  std::vector<std::string> seen;
-  platform::posix::SetPendingMessagesHook([&] { seen.push_back(Status()); });
-  Tick();
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), "正在匹配，请稍后...");
+  TickOnly();
+  EXPECT_EQ(StatusNow(), "正在匹配，请稍后...");
+  EXPECT_EQ(RowCountNow(), 0);
   EXPECT_EQ(Status(), "找到 3 处匹配项：");
 }
 
-TEST_F(MatchRunTest, EditDuringTheRunsPendingMessagesIsMatched) {
+// The results of a run that an edit overtook are thrown away; the next run
+// matches what the boxes hold then.
+TEST_F(MatchRunTest, AnEditDuringARunThrowsItsResultsAwayAndTheNextRunShowsTheNewTexts) {
   Start();
   TypeSubject("aaa");
   TypePattern("a");
-  bool typed = false;
-  platform::posix::SetPendingMessagesHook([&] {
-    if (typed) return;
-    typed = true;
-    InsertIntoSubject(0, "aa");
-  });
-  Tick();
-  EXPECT_EQ(Status(), "找到 5 处匹配项：");
-  EXPECT_EQ(RowCount(), 5);
+  TickOnly();
+  InsertIntoSubject(0, "aa");
+  EXPECT_FALSE(MatchRunInFlight());
+  Settle();
+  EXPECT_EQ(StatusNow(), "匹配文本：");
+  EXPECT_EQ(RowCountNow(), 0);
+  EXPECT_EQ(TimerPeriod(), 1000);
   EXPECT_EQ(ReadDataFile("source.dat"), "aaaaa");
+  TypePattern("aa");
+  Tick();
+  EXPECT_EQ(Status(), "找到 2 处匹配项：");
+  EXPECT_EQ(Cell(1, 1), "aa");
 }
 
 TEST_F(MatchRunTest, EmptyMatchesEndTheCollection) {

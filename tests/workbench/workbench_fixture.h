@@ -7,10 +7,16 @@
 // Click...) and read back the controls' states and the files on disk. Every
 // test begins with a clean platform, a clean kit and empty global state, and
 // its folder is removed afterwards.
+//
+// Runs search on a worker thread and come back as a posted event. Tick() and
+// the readers of the window (Status, RowCount, Cell, Caret...) first let a run
+// in flight come back, as a user who looks at the window once it is done;
+// TickOnly() and the *Now readers do not wait.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +28,7 @@
 #include "platform/posix/posix_platform.h"
 #include "toolkit/headless/headless_kit.h"
 #include "workbench/main_window.h"
+#include "workbench/match_run.h"
 #include "workbench/settings.h"
 #include "workbench/workbench_state.h"
 
@@ -104,8 +111,23 @@ class WorkbenchFixture : public ::testing::Test {
     kit::SelectText(controls.subjectBox, at, 0);
     kit::TypeText(controls.subjectBox, text);
   }
-  // A tick of the match timer (only an armed timer delivers it).
-  void Tick() { kit::TickTimer(); }
+  // A tick of the match timer (only an armed timer delivers it), then the run
+  // it started comes back.
+  void Tick() {
+    kit::TickTimer();
+    Settle();
+  }
+  // Just the tick: a run it starts is left in flight.
+  void TickOnly() { kit::TickTimer(); }
+  // Waits for the run in flight to come back and delivers every posted event.
+  void Settle() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (MatchRunInFlight() && std::chrono::steady_clock::now() < deadline) {
+      if (kit::WaitForPostedEvent(100)) kit::DeliverPostedEvents();
+    }
+    kit::DeliverPostedEvents();
+    EXPECT_FALSE(MatchRunInFlight()) << "a run did not come back within a minute";
+  }
   int TimerPeriod() const { return platform::posix::TimerPeriod(); }
   // Both boxes at once, then the tick that the edits armed.
   void RunWith(const std::string& pattern, const std::string& subject) {
@@ -120,28 +142,54 @@ class WorkbenchFixture : public ::testing::Test {
 
   const kit::ControlState& State(SkinHandle control) const { return kit::State(control); }
   std::string PatternText() const { return kit::BoxText(controls.patternBox); }
-  std::string SubjectText() const { return kit::BoxText(controls.subjectBox); }
-  std::string Status() const { return kit::State(controls.statusLabel).title; }
-  int RowCount() const { return static_cast<int>(State(controls.resultList).reportRows.size()); }
-  int ColumnCount() const { return static_cast<int>(State(controls.resultList).columns.size()); }
-  const kit::ReportColumn& Column(int column) const { return State(controls.resultList).columns.at(column); }
-  std::string Cell(int row, int column) const {
+  std::string SubjectText() { return kit::BoxText(controls.subjectBox); }
+  std::string Status() {
+    Settle();
+    return StatusNow();
+  }
+  std::string StatusNow() const { return kit::State(controls.statusLabel).title; }
+  int RowCount() {
+    Settle();
+    return RowCountNow();
+  }
+  int RowCountNow() const { return static_cast<int>(State(controls.resultList).reportRows.size()); }
+  int ColumnCount() {
+    Settle();
+    return static_cast<int>(State(controls.resultList).columns.size());
+  }
+  const kit::ReportColumn& Column(int column) {
+    Settle();
+    return State(controls.resultList).columns.at(column);
+  }
+  std::string Cell(int row, int column) {
+    Settle();
     return State(controls.resultList).reportRows.at(row).cells.at(column).text;
   }
   // The text of the cell's badge (element 0); empty when it shows none.
-  std::string BadgeText(int row, int column) const {
+  std::string BadgeText(int row, int column) {
+    Settle();
     const auto& badges = State(controls.resultList).reportRows.at(row).cells.at(column).badges;
     auto it = badges.find(0);
     return it == badges.end() ? std::string() : it->second.text;
   }
-  uint32_t BadgeColour(int row, int column) const {
+  uint32_t BadgeColour(int row, int column) {
+    Settle();
     const auto& badges = State(controls.resultList).reportRows.at(row).cells.at(column).badges;
     auto it = badges.find(0);
     return it == badges.end() ? 0 : it->second.colour;
   }
-  int64_t BackColourAt(int position) const { return kit::BackColourAt(controls.subjectBox, position); }
-  int Caret() const { return kit::Caret(controls.subjectBox); }
-  int SelectionLength() const { return kit::SelectionLength(controls.subjectBox); }
+  int64_t BackColourAt(int position) {
+    Settle();
+    return kit::BackColourAt(controls.subjectBox, position);
+  }
+  int Caret() {
+    Settle();
+    return kit::Caret(controls.subjectBox);
+  }
+  int SelectionLength() {
+    Settle();
+    return kit::SelectionLength(controls.subjectBox);
+  }
 
   // Files on disk.
   std::filesystem::path DataPath(const std::string& name) const { return folder_ / "Data" / name; }
