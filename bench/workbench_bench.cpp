@@ -1,6 +1,8 @@
 // One match run of the workbench on the headless toolkit: a 1 MB GBK subject of
 // CR LF lines, 50,000 matches of a two-group pattern, LookSubText and
-// EmptyPrompt on. Prints the time of RunMatch and the peak memory.
+// EmptyPrompt on. Prints the time from RunMatch to the results shown (the
+// search on its worker and the window thread's part after the posted event),
+// the window thread's part alone, and the peak memory.
 //
 //   <build>/bench/workbench_bench [LINES ...]   (default 12500 25000 50000)
 //
@@ -78,14 +80,19 @@ void RunOnce(int lines, const std::string& pattern) {
   std::clock_t c0 = std::clock();
   auto t0 = std::chrono::steady_clock::now();
   workbench::RunMatch();
+  while (!toolkit::headless::WaitForPostedEvent(1000)) {
+  }
+  auto shown0 = std::chrono::steady_clock::now();
+  toolkit::headless::DeliverPostedEvents();
   auto t1 = std::chrono::steady_clock::now();
   double seconds = std::chrono::duration<double>(t1 - t0).count();
+  double shown = std::chrono::duration<double>(t1 - shown0).count();
   double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;  // steadier on a busy machine
   long peak = StatusKb("VmHWM:");
 
-  std::printf("%-18s %8d lines %9zu bytes %7zu matches  RunMatch %.3f s (cpu %.3f s)  peak %.1f MB (resident before the run %.1f MB)\n",
-              pattern.c_str(), lines, subject.size(), workbench::searchResults.size(), seconds, cpu, peak / 1024.0,
-              before / 1024.0);
+  std::printf("%-18s %8d lines %9zu bytes %7zu matches  run %.3f s (cpu %.3f s, window thread %.3f s)  peak %.1f MB (resident before the run %.1f MB)\n",
+              pattern.c_str(), lines, subject.size(), workbench::searchResults.size(), seconds, cpu, shown,
+              peak / 1024.0, before / 1024.0);
   workbench::ExitCleanup();
   toolkit::headless::ResetHeadlessKit();
   platform::posix::ResetForTest();

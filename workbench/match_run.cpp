@@ -117,9 +117,22 @@ void RemoveHighlights() {
   skin->RichEdit_SetHighlights(controls.subjectBox, nullptr, nullptr, 0, nullptr, nullptr);
 }
 
+// A step count short enough for the status label: 9999, 1234.5万, 12.34亿.
+std::string ShortCount(uint64_t n) {
+  char text[32];
+  if (n < 10000) {
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(n));
+  } else if (n < 100000000) {
+    std::snprintf(text, sizeof text, "%.1f万", static_cast<double>(n) / 1e4);
+  } else {
+    std::snprintf(text, sizeof text, "%.2f亿", static_cast<double>(n) / 1e8);
+  }
+  return text;
+}
+
 std::string ProgressStatus(const MatchJob& job) {
-  return std::string(kStatusBusy) + " 已找到 " + std::to_string(job.control.matches.load()) + " 处匹配项，已执行 " +
-         std::to_string(job.control.steps.load()) + " 步";
+  return std::string(kStatusBusy) + " 已找到 " + std::to_string(job.control.matches.load()) + " 处，" +
+         ShortCount(job.control.steps.load()) + " 步";
 }
 
 void ShowProgress() {

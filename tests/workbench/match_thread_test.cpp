@@ -114,8 +114,9 @@ TEST_F(MatchThreadTest, ALongRunShowsItsProgressAndTheWindowTakesEditsMeanwhile)
   std::this_thread::sleep_for(std::chrono::milliseconds(kProgressDelayMs + 100));
   TickOnly();
   std::string progress = StatusNow();
-  EXPECT_EQ(progress.rfind("正在匹配，请稍后... 已找到 0 处匹配项，已执行 ", 0), 0u) << progress;
-  EXPECT_EQ(progress.find(" 已执行 0 步"), std::string::npos) << progress;
+  EXPECT_EQ(progress.rfind("正在匹配，请稍后... 已找到 0 处，", 0), 0u) << progress;
+  EXPECT_EQ(progress.find("，0 步"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(" 步"), std::string::npos) << progress;
   EXPECT_TRUE(MatchRunInFlight());  // never stopped for taking long
 
   // An edit meanwhile is taken at once: saved, the view reset, the runaway stopped.
