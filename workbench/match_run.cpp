@@ -234,7 +234,7 @@ void EndSubjectRestore() { restoringSubject = false; }
 void OnSubjectBoxChanged() {
   std::string text = GetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT);
   if (text == savedSubject) return;  // the program's own write of the saved text
-  ReplaceSavedSubject(text);
+  ReplaceSavedSubject(std::move(text));
   if (restoringSubject) return;
   SaveSavedSubject();
   // The box was not rewritten, so its caret is still where the user left it.

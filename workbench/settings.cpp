@@ -1,5 +1,7 @@
 #include "workbench/settings.h"
 
+#include <utility>
+
 #include "platform/codepage.h"
 #include "platform/platform.h"
 #include "workbench/workbench_state.h"
@@ -115,7 +117,7 @@ void SaveSavedSubject() {
   platform::WriteWholeFile(SourcePath(), savedSubject);
 }
 
-void ReplaceSavedSubject(const std::string& text) { savedSubject = text; }
+void ReplaceSavedSubject(std::string text) { savedSubject = std::move(text); }
 
 std::string TextStretch(const std::string& text, int start, int length) {
   int size = static_cast<int>(text.size());

@@ -39,7 +39,7 @@ void WriteOptionKey(int index, bool checked);
 // read), save whole to it, replace its content.
 void LoadSavedSubject();
 void SaveSavedSubject();
-void ReplaceSavedSubject(const std::string& text);
+void ReplaceSavedSubject(std::string text);
 
 // After the start-up restore, savedSubject is what the subject box shows of
 // the loaded file. When that lost bytes of the file (a NUL byte, a broken
