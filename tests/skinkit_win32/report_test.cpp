@@ -83,6 +83,15 @@ TEST_F(ReportTest, CurrentRowRoundTrips) {
   api.Control_SendMessage(report, SKIN_MSG_SET, SKIN_PROP_CURRENT, 3);
   api.Report_DeleteRows(report, -1);
   EXPECT_EQ(Current(), -1);
+  // A large list: its last row current, then rows added or all taken away.
+  api.Report_InsertRows(report, 0, 50000, 38);
+  api.Control_SendMessage(report, SKIN_MSG_SET, SKIN_PROP_CURRENT, 49999);
+  EXPECT_EQ(Current(), 49999);
+  api.Report_InsertRows(report, 0, 10, 38);
+  EXPECT_EQ(Current(), -1);
+  api.Control_SendMessage(report, SKIN_MSG_SET, SKIN_PROP_CURRENT, 20000);
+  api.Report_DeleteRows(report, -1);
+  EXPECT_EQ(Current(), -1);
 }
 
 TEST_F(ReportTest, ARowClickMakesTheRowCurrentAndNamesTheColumn) {

@@ -64,10 +64,20 @@ void SkinReport::SetRowHeight(int height) {
   SetWindowPos(inner, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void SkinReport::SyncCount() {
+// One row at most is selected and one focused: only those two are cleared.
+// Clearing every row at once (-1) costs Wine a notification per row, 12 s for
+// 50,000 rows.
+void SkinReport::ClearSelection() {
   LVITEMW none = {};
   none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  Native(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  for (int which : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    LRESULT row = Native(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
+    if (row >= 0) Native(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&none));
+  }
+}
+
+void SkinReport::SyncCount() {
+  ClearSelection();
   Native(LVM_SETITEMCOUNT, RowCount(), LVSICF_NOSCROLL);
   InvalidateRect(inner, nullptr, FALSE);
 }
@@ -193,9 +203,9 @@ void SkinReport::SetBadge(int row, int column, int element, const std::wstring& 
 bool SkinReport::Set(int number, intptr_t value) {
   if (number == SKIN_PROP_CURRENT) {
     int row = static_cast<int>(value);
+    ClearSelection();
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    Native(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
     if (row >= 0 && row < RowCount()) {
       state.state = LVIS_SELECTED | LVIS_FOCUSED;
       Native(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));

@@ -49,6 +49,7 @@ class SkinReport final : public Control {
   void RedrawRow(int row);
   void SetRowHeight(int height);
   void SyncCount();
+  void ClearSelection();
   void DrawRow(const DRAWITEMSTRUCT& dis);
   void PaintHeader(HWND header);
   void OnCreated() override;
