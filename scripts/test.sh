@@ -51,7 +51,8 @@ for build in "${builds[@]}"; do
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$build-tests" -j 1
 
   step "end to end: Vintrel.exe under Wine on Xvfb ($build)"
-  for check in tests/e2e/run.sh tests/e2e/edit_menu.sh; do
+  for check in tests/e2e/run.sh tests/e2e/edit_menu.sh tests/e2e/runaway_start.sh tests/e2e/subject_typing.sh \
+    tests/e2e/wheel_scroll.sh; do
     tagged "$build" "$check" "build/$build/dist"
   done
 done
