@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,39 @@ TEST_F(LongTextTest, TypingAndCallsBeforeTheEndSeeTheWholeText) {
   api.RichEdit_SetCaret(rich, last);
   EXPECT_EQ(api.RichEdit_GetCaret(rich), last);
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "x" + text);
+}
+
+TEST_F(LongTextTest, HighlightsSetMeanwhileShowAndTheRestComesWithout) {
+  SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
+  Pump();
+  // Each line's number, up to the very end of the text.
+  std::vector<int> starts, lengths;
+  for (int i = 0; i < 20000; ++i) {
+    starts.push_back(i * 12 + 5);
+    lengths.push_back(6);
+  }
+  CHARFORMAT2W odd = {}, even = {};
+  odd.cbSize = even.cbSize = sizeof odd;
+  odd.dwMask = even.dwMask = CFM_BACKCOLOR;
+  odd.crBackColor = 0x0051FF4D;
+  even.crBackColor = 0x004D4DFF;
+  api.RichEdit_SetHighlights(rich, starts.data(), lengths.data(), 20000, &odd, &even);
+  PumpFor(3000);
+  EXPECT_EQ(Native(), text);
+  // The first line shows its highlight; a line written later has no colour
+  // where no stretch is.
+  CHARFORMAT2W cf = {};
+  cf.cbSize = sizeof cf;
+  for (int pos : {5, 15000 * 12 + 2}) {
+    CHARRANGE r = {pos, pos + 1};
+    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageW(box, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    if (pos == 5) {
+      EXPECT_EQ(cf.crBackColor, 0x0051FF4Du);
+    } else {
+      EXPECT_TRUE(cf.dwEffects & CFE_AUTOBACKCOLOR) << std::hex << cf.crBackColor;
+    }
+  }
 }
 
 TEST_F(LongTextTest, TextWithLoneBreaksIsWrittenAtOnce) {

@@ -195,6 +195,9 @@ void SkinRichEdit::WriteMore(bool all) {
     Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     int length = TextLength();
     Select(CHARRANGE{length, length});
+    // Appended text would take the format of the character before it, maybe a highlight.
+    CHARFORMAT2W reset = ResetFormat();
+    Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&reset));
     SETTEXTEX set = {ST_SELECTION, 1200};
     std::wstring part = pending_.substr(pendingAt_, end - pendingAt_);
     Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(part.c_str()));
@@ -684,7 +687,8 @@ void SkinRichEdit::RemoveHighlights() {
 void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
                                  const void* evenFormat) {
   if (!inner) return;
-  WriteMore(true);
+  // A text still being written need not wait: the stretches in view lie in
+  // the part already in the box.
   Flush();
   RemoveHighlights();
   stretches_.clear();
