@@ -10,12 +10,14 @@
 #   to the status label's last change, every match listed and highlighted;
 #   10,000 matches in 200 KB and 50,000 in 1 MB;
 # - keystroke during a runaway run: `(a+?)+?b` over 40 letters "a", a letter
-#   typed into the pattern box, until the box shows it;
+#   typed into the pattern box, until its handler has written the pattern
+#   through to config.ini (the box's blinking caret hides a screen change);
 # - one character typed into a 1 MB subject (50,000 matches highlighted), until
-#   the box shows it;
+#   its handler has written the subject through to source.dat;
 # - start-up with a 1 MB subject saved, no pattern: from the start of Wine to
 #   the subject box showing text; beside it the same with a one-line subject.
-# Screen changes are watched with bench/x11_probe.c (every 2 ms); a figure
+# Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
+# stat (every 2 ms and the cost of a stat); a figure
 # that never came within its time-out is printed as "none in N s".
 set -euo pipefail
 dist=$(cd "${1:?usage: bench/wine_responsiveness.sh DIST [RUNS]}" && pwd)
@@ -58,7 +60,18 @@ start_probe() {
 # The last time the probe printed, or empty.
 probe_last() {
   wait "$probe_pid" 2>/dev/null || true
-  grep -v ready "$probe_out" | tail -1
+  grep -v ready "$probe_out" | tail -1 || true
+}
+
+# Waits until a file differs from what `stat` said of it before; prints the time.
+file_change_time() {
+  local file=$1 before=$2 deadline
+  deadline=$(awk -v t="$(now)" -v s="$3" 'BEGIN { printf "%.3f", t + s }')
+  while [ "$(stat -c '%.9Y %s' "$file")" = "$before" ]; do
+    awk -v t="$(now)" -v d="$deadline" 'BEGIN { exit !(t > d) }' && return 0
+    sleep 0.002
+  done
+  now
 }
 
 subject_lines() {
@@ -103,7 +116,7 @@ tick_to_count() {
 }
 
 keystroke_during_runaway() {
-  local results=() t0 t1 i
+  local results=() t0 t1 i before
   app=$e2e_work/app-runaway
   copy_dist "$dist" "$app" with-data
   write_config "$app" 'Pattern=(a+?)+?b'
@@ -115,10 +128,10 @@ keystroke_during_runaway() {
   xdotool key End
   for i in $(seq 1 "$runs"); do
     sleep 2.5 # the run of the previous edit is under way
-    start_probe first "$kPatternX" "$kPatternY" "$kPatternW" "$kPatternH" 20
-    xdotool key $([ $((i % 2)) = 1 ] && echo x || echo BackSpace)
+    before=$(stat -c '%.9Y %s' "$app/Data/config.ini")
     t0=$(now)
-    t1=$(probe_last)
+    xdotool key $([ $((i % 2)) = 1 ] && echo x || echo BackSpace)
+    t1=$(file_change_time "$app/Data/config.ini" "$before" 20)
     results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
   done
   screenshot "$e2e_artifacts/responsiveness-runaway.png"
@@ -128,17 +141,17 @@ keystroke_during_runaway() {
 }
 
 typing_in_large_subject() {
-  local results=() t0 t1 i
+  local results=() t0 t1 i before
   start_with 50000 '\d+'
   wait_until_idle 3 600
   click_at $((kSubjectX + 60)) $((kSubjectY + 8))
   sleep 0.5
   wait_until_idle 2
   for i in $(seq 1 "$runs"); do
-    start_probe first "$kSubjectX" "$kSubjectY" "$kSubjectW" 40 20
-    xdotool key z
+    before=$(stat -c '%.9Y %s' "$app/Data/source.dat")
     t0=$(now)
-    t1=$(probe_last)
+    xdotool key z
+    t1=$(file_change_time "$app/Data/source.dat" "$before" 20)
     results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
     sleep 1.5
     wait_until_idle 2 600
