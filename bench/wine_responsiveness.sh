@@ -53,7 +53,7 @@ start_probe() {
     x=$((X + x)) y=$((Y + y))
   fi
   : >"$probe_out"
-  "$probe" "$mode" "$x" "$y" "$w" "$h" "$seconds" >"$probe_out" &
+  "$probe" "$mode" "$x" "$y" "$w" "$h" "$seconds" >"$probe_out" 2>"$probe_out.err" &
   probe_pid=$!
   while ! grep -q ready "$probe_out"; do sleep 0.01; done
 }
@@ -162,16 +162,15 @@ typing_in_large_subject() {
 
 start_up() {
   local lines=$1 name=$2 t0 t1
-  app=$e2e_work/app-start-$name
+  app=$e2e_work/app-start-$RANDOM
   copy_dist "$dist" "$app" with-data
   write_config "$app"
   subject_lines "$lines" >"$app/Data/source.dat"
-  app_window=
-  # The window's place is not known before it appears: watch where it opens.
-  start_probe text $((50 + kSubjectX)) $((50 + kSubjectY)) "$kSubjectW" 40 60
   t0=$(now)
   start_app "$app"
+  start_probe text "$kSubjectX" "$kSubjectY" "$kSubjectW" 40 60
   t1=$(probe_last)
+  [ -n "$t1" ] || { screenshot "$e2e_artifacts/start-up-no-text.png"; cat "$probe_out.err" >&2; date >&2; }
   close_app
   say "start-up to text in the box, $name: $([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 60 s') ms"
 }
@@ -180,7 +179,11 @@ start_display
 say "build: $VINTREL_WINE_BUILD ($dist), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for m in $which; do
   case $m in
-    start-up) start_up 1 "one line"; start_up 50000 "1 MB" ;;
+    start-up)
+      # The first start of a prefix also starts Wine's server: not counted.
+      start_up 1 "one line (warm-up)"
+      for i in $(seq 1 "$runs"); do start_up 1 "one line"; start_up 50000 "1 MB"; done
+      ;;
     tick-10k) tick_to_count 10000 "10000 matches in 200 KB" ;;
     tick-50k) tick_to_count 50000 "50000 matches in 1 MB" ;;
     runaway) keystroke_during_runaway ;;

@@ -65,11 +65,16 @@ int main(int argc, char **argv) {
   printf("ready\n");
   fflush(stdout);
   int seen = 0;
+  long polls = 0, failed = 0;
   while (Now() < until) {
+    ++polls;
     struct timespec pause = {0, 2000000};
     nanosleep(&pause, NULL);
     image = XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
-    if (!image) continue;
+    if (!image) {
+      ++failed;
+      continue;
+    }
     double at = Now();
     int hit;
     if (strcmp(mode, "text") == 0) {
@@ -87,5 +92,6 @@ int main(int argc, char **argv) {
     if (strcmp(mode, "changes") != 0) break;
   }
   XCloseDisplay(display);
+  if (!seen) fprintf(stderr, "x11_probe: nothing seen in %ld reads (%ld failed)\n", polls, failed);
   return seen ? 0 : 1;
 }
