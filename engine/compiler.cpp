@@ -3,6 +3,7 @@
 // is CompiledPattern::Build; groups live in group_syntax.cpp and sets in
 // set_builder.cpp.
 #include <new>
+#include <typeinfo>
 
 #include "engine/compiled_pattern.h"
 #include "engine/flags.h"
@@ -40,6 +41,11 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
   try {
     std::unique_ptr<CompiledPattern> compiled(new CompiledPattern());
     compiled->build(pattern, length, flags);
+    // A table holds the set's exact membership whether or not the tables of
+    // the sets inside it are filled yet, so the order does not matter.
+    for (auto& element : compiled->owned)
+      if (typeid(*element) == typeid(BracketElement))
+        static_cast<BracketElement*>(element.get())->FillLowTable();
     compiled->startFilter = BuildStartFilter(compiled->root, compiled->flags);
     return compiled;
   } catch (const std::bad_alloc&) {
@@ -52,6 +58,12 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
 MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int start,
                                      bool* aborted, SearchControl* control, bool* stopped) const {
   return RunMatchAt(root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
+                    control, stopped);
+}
+
+MatchResult CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
+                                     bool* aborted, SearchControl* control, bool* stopped) const {
+  return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
                     control, stopped);
 }
 

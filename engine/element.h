@@ -19,6 +19,7 @@
 // that composite kinds check; when it trips the search is aborted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -273,14 +274,23 @@ class BracketElement final : public Element {
 
   // Admitted by ranges or chars alone (classes and positive not considered).
   bool contains(char16_t u) const;
-  // Full membership of one unit, with classes and negation.
-  bool Admits(char16_t u) const;
+  // Full membership of one unit, with classes and negation; units below 256
+  // by a table once the build has filled it.
+  bool Admits(char16_t u) const {
+    if (u < 256 && lowFilled) return (lowMembers[u >> 6] >> (u & 63)) & 1u;
+    return AdmitsAny(u);
+  }
+  bool AdmitsAny(char16_t u) const;
+  // Fills the table; called once the set and the sets inside it are final.
+  void FillLowTable();
 
   std::vector<char16_t> ranges;   // pairs (low, high)
   std::vector<char16_t> chars;
   std::vector<Element*> classes;  // nested BracketElement / PosixClassElement
   int rightToLeft = 0;
   int positive = 1;
+  uint64_t lowMembers[4] = {0, 0, 0, 0};
+  bool lowFilled = false;
 };
 
 // "[:name:]"; classify empty when the name was not recognised.

@@ -36,12 +36,9 @@ int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n) {
 int MatchFixedSet(const BracketElement& set, MatchContext& ctx, int n) {
   const int pos = ctx.currentPos;
   if (n > ctx.subjectLength - pos) return 0;
-  const StartFilter::SetTable* table = ctx.filter ? ctx.filter->FindSetTable(&set) : nullptr;
   const char16_t* s = ctx.subject + pos;
-  for (int i = 0; i < n; ++i) {
-    const char16_t u = s[i];
-    if (!(table && u < 256 ? table->Admits(u) : set.Admits(u))) return 0;
-  }
+  for (int i = 0; i < n; ++i)
+    if (!set.Admits(s[i])) return 0;
   ctx.currentPos = pos + n;
   return 1;
 }
@@ -77,18 +74,9 @@ void ExtendSet(const BracketElement& set, int extra, MatchContext& ctx, int& k) 
   const char16_t* s = ctx.subject;
   int pos = ctx.currentPos;
   const int length = ctx.subjectLength;
-  const StartFilter::SetTable* table = ctx.filter ? ctx.filter->FindSetTable(&set) : nullptr;
-  if (table) {
-    while (k < extra && pos < length &&
-           (s[pos] < 256 ? table->Admits(s[pos]) : set.Admits(s[pos]))) {
-      ++pos;
-      ++k;
-    }
-  } else {
-    while (k < extra && pos < length && set.Admits(s[pos])) {
-      ++pos;
-      ++k;
-    }
+  while (k < extra && pos < length && set.Admits(s[pos])) {
+    ++pos;
+    ++k;
   }
   ctx.currentPos = pos;
 }

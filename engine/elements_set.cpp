@@ -33,10 +33,18 @@ bool BracketElement::contains(char16_t u) const {
   return false;
 }
 
-bool BracketElement::Admits(char16_t u) const {
+bool BracketElement::AdmitsAny(char16_t u) const {
   bool member = contains(u);
   for (size_t i = 0; !member && i < classes.size(); ++i) member = NestedAdmits(classes[i], u);
   return member == (positive != 0);
+}
+
+void BracketElement::FillLowTable() {
+  uint64_t members[4] = {0, 0, 0, 0};
+  for (int u = 0; u < 256; ++u)
+    if (AdmitsAny(static_cast<char16_t>(u))) members[u >> 6] |= uint64_t{1} << (u & 63);
+  for (int w = 0; w < 4; ++w) lowMembers[w] = members[w];
+  lowFilled = true;
 }
 
 int BracketElement::Match(MatchContext& ctx) const {

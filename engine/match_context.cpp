@@ -107,16 +107,26 @@ int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
 MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length,
                        int start, bool* aborted, SearchControl* control, bool* stopped) {
+  MatchContext ctx;
+  return RunMatchIn(ctx, root, flags, maxGroupNumber, filter, subject, length, start, aborted, control,
+                    stopped);
+}
+
+MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
+                       const StartFilter* filter, const char16_t* subject, int length,
+                       int start, bool* aborted, SearchControl* control, bool* stopped) {
   if (aborted) *aborted = false;
   if (stopped) *stopped = false;
   if (!root) return {};
 
-  MatchContext ctx;
   ctx.subject = subject;
   ctx.subjectLength = length;
   ctx.recursionBudget = kRecursionBudget;
   ctx.filter = filter;
   ctx.control = control;
+  ctx.aborted = ctx.stopped = false;
+  ctx.pollCountdown = kControlPollSteps;
+  ctx.scratchStack.SetLength(0);
   ctx.stackBase = static_cast<const char*>(__builtin_frame_address(0));
 
   const bool rightToLeft = (flags & RIGHT_TO_LEFT) != 0;

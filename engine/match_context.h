@@ -144,4 +144,10 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        int start, bool* aborted = nullptr, SearchControl* control = nullptr,
                        bool* stopped = nullptr);
 
+// The same in a context kept from an earlier search, so that a run of
+// searches reuses its buffers instead of allocating them per search.
+MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
+                       const StartFilter* filter, const char16_t* subject, int length, int start,
+                       bool* aborted, SearchControl* control, bool* stopped);
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/compiled_pattern.h"
 #include "engine/element.h"
+#include "engine/match_context.h"
 #include "platform/codepage.h"
 
 namespace engine {
@@ -196,6 +197,8 @@ SearchResults Regex::Collect(int start) {
   } catch (const std::bad_alloc&) {
     // Keep what was collected; the caller sees a shorter list, never a crash.
   }
+  // Kept for one SearchAll only: a deep search may have grown it large.
+  context_.reset();
   return results;
 }
 
@@ -205,7 +208,8 @@ void Regex::Search(SearchResult& result, int start) {
   if (start < 0) start = nextStart_;
   if (start < 0) return;
   bool aborted = false, stopped = false;
-  std::vector<int> match = compiled_->MatchAt(subjectText_->data(),
+  if (!context_) context_.reset(new MatchContext());
+  std::vector<int> match = compiled_->MatchIn(*context_, subjectText_->data(),
                                               static_cast<int>(subjectText_->size()), start,
                                               &aborted, control_, &stopped);
   if (aborted) aborted_ = true;

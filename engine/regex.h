@@ -39,6 +39,7 @@ namespace engine {
 
 class CompiledPattern;
 class SearchResult;
+struct MatchContext;
 
 using SearchResults = std::vector<std::unique_ptr<SearchResult>>;
 
@@ -101,6 +102,8 @@ class Regex {
   bool aborted_ = false;
   bool stopped_ = false;
   SearchControl* control_ = nullptr;
+  // The matcher's buffers, kept from search to search of one SearchAll.
+  std::unique_ptr<MatchContext> context_;
   std::shared_ptr<const SearchSource> source_;  // made on demand, dropped on any change
 };
 

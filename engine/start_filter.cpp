@@ -194,10 +194,8 @@ class RepetitionScan {
       for (const Element* alt : static_cast<const AlternativeElement&>(*e).alternatives)
         Walk(alt, depth + 1);
     } else if (t == typeid(GreedyRepeatElement)) {
-      AddSetTable(static_cast<const GreedyRepeatElement&>(*e).body);
       Walk(static_cast<const GreedyRepeatElement&>(*e).body, depth + 1);
     } else if (t == typeid(PossessiveRepeatElement)) {
-      AddSetTable(static_cast<const PossessiveRepeatElement&>(*e).body);
       Walk(static_cast<const PossessiveRepeatElement&>(*e).body, depth + 1);
     } else if (t == typeid(LazyRepeatElement)) {
       Walk(static_cast<const LazyRepeatElement&>(*e).body, depth + 1);
@@ -217,10 +215,6 @@ class RepetitionScan {
 
   void Finish() {
     std::sort(filter_.giveUpAfterLongest.begin(), filter_.giveUpAfterLongest.end());
-    std::sort(filter_.setTables.begin(), filter_.setTables.end(),
-              [](const StartFilter::SetTable& a, const StartFilter::SetTable& b) {
-                return a.set < b.set;
-              });
   }
 
  private:
@@ -239,19 +233,8 @@ class RepetitionScan {
     filter_.giveUpAfterLongest.push_back(item);
   }
 
-  void AddSetTable(const Element* body) {
-    if (!body || typeid(*body) != typeid(BracketElement)) return;
-    auto* set = static_cast<const BracketElement*>(body);
-    if (set->rightToLeft || !tabled_.insert(set).second) return;
-    StartFilter::SetTable table{set, {0, 0, 0, 0}};
-    for (int u = 0; u < 256; ++u)
-      if (set->Admits(static_cast<char16_t>(u))) table.members[u >> 6] |= uint64_t{1} << (u & 63);
-    filter_.setTables.push_back(table);
-  }
-
   StartFilter& filter_;
   std::unordered_set<const Element*> seen_;
-  std::unordered_set<const Element*> tabled_;
   std::vector<uint64_t> bodyBits_;
   std::vector<uint64_t> nextBits_;
 };
@@ -261,12 +244,6 @@ class RepetitionScan {
 bool StartFilter::GivesUpAfterLongest(const Element* e) const {
   return !giveUpAfterLongest.empty() &&
          std::binary_search(giveUpAfterLongest.begin(), giveUpAfterLongest.end(), e);
-}
-
-const StartFilter::SetTable* StartFilter::FindSetTable(const Element* set) const {
-  auto it = std::lower_bound(setTables.begin(), setTables.end(), set,
-                             [](const SetTable& t, const Element* s) { return t.set < s; });
-  return it != setTables.end() && it->set == set ? &*it : nullptr;
 }
 
 StartFilter BuildStartFilter(const Element* root, uint32_t flags) {

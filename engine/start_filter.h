@@ -1,5 +1,5 @@
 // Start-position filter: which positions of the subject can begin a match,
-// plus two more facts about the tree that let the matcher skip work whose
+// plus one more fact about the tree that let the matcher skip work whose
 // outcome is certain.
 //
 // This file's one entry point is BuildStartFilter, called once at the end of a
@@ -38,17 +38,6 @@ struct StartFilter {
   std::vector<const Element*> giveUpAfterLongest;
 
   bool GivesUpAfterLongest(const Element* e) const;
-
-  // Membership of the units below 256 for the left-to-right sets that are
-  // repetition bodies, so that the repetition loops test bits. Sorted by set.
-  struct SetTable {
-    const Element* set;
-    uint64_t members[4];
-    bool Admits(char16_t u) const { return (members[u >> 6] >> (u & 63)) & 1u; }
-  };
-  std::vector<SetTable> setTables;
-
-  const SetTable* FindSetTable(const Element* set) const;
 };
 
 StartFilter BuildStartFilter(const Element* root, uint32_t flags);
