@@ -7,6 +7,10 @@
 #include "engine/flags.h"
 #include "engine/start_filter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 void IntStack::Reallocate(int capacity) {
@@ -86,6 +90,21 @@ constexpr int kScanChunk = 1 << 16;
 // Leftmost position in [from, to) at which the filter lets a match begin, or to.
 inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, int from, int to) {
   int p = from;
+#if defined(__SSE2__)
+  if (filter.fewCount > 0) {
+    const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
+    const __m128i b = _mm_set1_epi16(static_cast<short>(filter.few[1]));
+    const __m128i c = _mm_set1_epi16(static_cast<short>(filter.few[2]));
+    const __m128i d = _mm_set1_epi16(static_cast<short>(filter.few[3]));
+    for (; p + 8 <= to; p += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, c), _mm_cmpeq_epi16(v, d)));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+  }
+#endif
   while (p < to && !filter.MayStartWith(subject[p])) ++p;
   return p;
 }

@@ -41,8 +41,12 @@ class Analyzer {
     if (t == typeid(BracketElement)) {
       auto& b = static_cast<const BracketElement&>(*e);
       if (b.rightToLeft) return unknown;
-      for (int u = 0; u < 65536; ++u)
-        if (b.Admits(static_cast<char16_t>(u))) Add(static_cast<char16_t>(u));
+      if (b.classes.empty()) {
+        AddSet(b);
+      } else {
+        for (int u = 0; u < 65536; ++u)
+          if (b.Admits(static_cast<char16_t>(u))) Add(static_cast<char16_t>(u));
+      }
       return {true, false};
     }
     if (t == typeid(PosixClassElement)) {
@@ -128,6 +132,17 @@ class Analyzer {
   }
 
   void Add(char16_t u) { bits_[u >> 6] |= uint64_t{1} << (u & 63); }
+
+  // A set of ranges and units alone, straight from them rather than unit by
+  // unit through Admits (65,536 tests for every negated set).
+  void AddSet(const BracketElement& b) {
+    std::vector<uint64_t> members(kUnitWords, 0);
+    auto mark = [&](int u) { members[u >> 6] |= uint64_t{1} << (u & 63); };
+    for (size_t i = 0; i + 1 < b.ranges.size(); i += 2)
+      for (int u = b.ranges[i]; u <= b.ranges[i + 1]; ++u) mark(u);
+    for (char16_t u : b.chars) mark(u);
+    for (int w = 0; w < kUnitWords; ++w) bits_[w] |= b.positive ? members[w] : ~members[w];
+  }
 
   std::vector<uint64_t>& bits_;
 };
@@ -266,6 +281,16 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags) {
     return filter;
   }
   filter.enabled = true;
+  int count = 0;
+  for (int u = 0; u < 65536 && count <= 4; ++u)
+    if (filter.MayStartWith(static_cast<char16_t>(u))) {
+      if (count < 4) filter.few[count] = static_cast<char16_t>(u);
+      ++count;
+    }
+  if (count <= 4) {
+    filter.fewCount = count;
+    for (int i = count; i < 4; ++i) filter.few[i] = filter.few[0];
+  }
   return filter;
 }
 

@@ -31,6 +31,11 @@ struct StartFilter {
     return (firstUnits[u >> 6] >> (u & 63)) & 1u;
   }
 
+  // When firstUnits holds at most four units: them (repeated to fill the
+  // four), so that the scan can compare several subject units at once.
+  int fewCount = 0;
+  char16_t few[4] = {0, 0, 0, 0};
+
   // Greedy repetitions of a one-unit body (a set or a literal) whose next
   // item in their sequence can never begin with a unit the body consumes.
   // Once their longest end has been reported every shorter end makes that
