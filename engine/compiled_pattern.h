@@ -63,8 +63,9 @@ class CompiledPattern {
   // guard, *stopped a stop asked through control.
   MatchResult MatchAt(const char16_t* subject, int length, int start, bool* aborted = nullptr,
                       SearchControl* control = nullptr, bool* stopped = nullptr) const;
-  // The same with the caller's context, reused from search to search.
-  MatchResult MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
+  // The same with the caller's context, reused from search to search; the
+  // result lives in the context until its next search.
+  const MatchResult& MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
                       bool* aborted, SearchControl* control, bool* stopped) const;
 
   // The number of the first named group called name (ASCII letters without

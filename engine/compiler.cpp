@@ -61,7 +61,7 @@ MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int st
                     control, stopped);
 }
 
-MatchResult CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
+const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
                                      bool* aborted, SearchControl* control, bool* stopped) const {
   return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
                     control, stopped);

@@ -68,8 +68,9 @@ int LatestRecord(const MatchContext& ctx, int n) {
 
 namespace {
 
-MatchResult BuildResult(const MatchContext& ctx, int maxGroupNumber) {
-  MatchResult result(2 * maxGroupNumber + 4, -1);
+void BuildResult(MatchContext& ctx, int maxGroupNumber) {
+  MatchResult& result = ctx.result;
+  result.assign(2 * static_cast<size_t>(maxGroupNumber) + 4, -1);
   result[0] = 1;
   result[1] = maxGroupNumber;
   for (int n = 0; n <= maxGroupNumber; ++n) {
@@ -80,7 +81,6 @@ MatchResult BuildResult(const MatchContext& ctx, int maxGroupNumber) {
     result[2 + 2 * n] = std::min(a, b);
     result[3 + 2 * n] = std::max(a, b);
   }
-  return result;
 }
 
 // Units the start-position scan looks at between two looks at the control,
@@ -127,16 +127,17 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length,
                        int start, bool* aborted, SearchControl* control, bool* stopped) {
   MatchContext ctx;
-  return RunMatchIn(ctx, root, flags, maxGroupNumber, filter, subject, length, start, aborted, control,
-                    stopped);
+  RunMatchIn(ctx, root, flags, maxGroupNumber, filter, subject, length, start, aborted, control, stopped);
+  return std::move(ctx.result);
 }
 
-MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
+const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length,
                        int start, bool* aborted, SearchControl* control, bool* stopped) {
   if (aborted) *aborted = false;
   if (stopped) *stopped = false;
-  if (!root) return {};
+  ctx.result.clear();
+  if (!root) return ctx.result;
 
   ctx.subject = subject;
   ctx.subjectLength = length;
@@ -201,7 +202,8 @@ MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, i
       ctx.pollCountdown -= filteredAttempts;
       ctx.Poll(false);
       ctx.captureStack[2] = ctx.currentPos;
-      return BuildResult(ctx, maxGroupNumber);
+      BuildResult(ctx, maxGroupNumber);
+      return ctx.result;
     }
     ctx.currentPos = attempt + step;
   }
@@ -212,7 +214,7 @@ MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, i
   } else if (ctx.aborted) {
     if (aborted) *aborted = true;
   }
-  return {};
+  return ctx.result;
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ namespace engine {
 class Element;
 struct StartFilter;
 
+// Empty when nothing matched; else [1, maxGroupNumber, start0, end0, ...].
+using MatchResult = std::vector<int>;
+
 // A growable int buffer. Capacity doubles (at least 8) and is never reduced,
 // so one search reuses its buffers across all start positions.
 class IntStack {
@@ -79,6 +82,8 @@ struct MatchContext {
   // Working copies of greedy repetitions' triedEnds while they re-extend
   // (nested repetitions stack theirs above).
   IntStack scratchStack;
+  // The last search's result (RunMatchIn).
+  MatchResult result;
   // What the build learnt about the tree (may be null).
   const StartFilter* filter = nullptr;
 
@@ -131,9 +136,6 @@ struct MatchContext {
 // Index in captureStack of the latest record of group n, or -1.
 int LatestRecord(const MatchContext& ctx, int n);
 
-// Empty when nothing matched; else [1, maxGroupNumber, start0, end0, ...].
-using MatchResult = std::vector<int>;
-
 // Searches subject from start (see CompiledPattern::MatchAt). root may be
 // null (empty pattern), filter and control may be null. When the stack guard
 // trips the result is empty and *aborted (if given) is true; when the control
@@ -145,8 +147,9 @@ MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
                        bool* stopped = nullptr);
 
 // The same in a context kept from an earlier search, so that a run of
-// searches reuses its buffers instead of allocating them per search.
-MatchResult RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
+// searches reuses its buffers instead of allocating them per search. The
+// result is the context's own, valid until its next search.
+const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
                        const StartFilter* filter, const char16_t* subject, int length, int start,
                        bool* aborted, SearchControl* control, bool* stopped);
 

@@ -209,38 +209,46 @@ void Regex::Search(SearchResult& result, int start) {
   if (start < 0) return;
   bool aborted = false, stopped = false;
   if (!context_) context_.reset(new MatchContext());
-  std::vector<int> match = compiled_->MatchIn(*context_, subjectText_->data(),
-                                              static_cast<int>(subjectText_->size()), start,
-                                              &aborted, control_, &stopped);
+  const MatchResult& match = compiled_->MatchIn(*context_, subjectText_->data(),
+                                                static_cast<int>(subjectText_->size()), start,
+                                                &aborted, control_, &stopped);
   if (aborted) aborted_ = true;
   if (stopped) stopped_ = true;
-  if (aborted || stopped) match.clear();
   nextStart_ = match.size() > 3 && match[0] != 0 ? match[3] : -1;
-  result.Fill(std::move(match), Source());
+  result.Fill(match, Source());
 }
 
 // ---- SearchResult ------------------------------------------------------------
 
 void SearchResult::Clear() {
   source_.reset();
-  spans_.clear();
+  spill_.clear();
+  spanCount_ = 0;
   matched_ = 0;
   groupCount_ = 0;
 }
 
-void SearchResult::Fill(std::vector<int> matchResult, std::shared_ptr<const SearchSource> source) {
+void SearchResult::Fill(const std::vector<int>& matchResult, std::shared_ptr<const SearchSource> source) {
   source_ = std::move(source);
-  spans_ = std::move(matchResult);
-  matched_ = spans_.size() > 0 ? spans_[0] : 0;
-  groupCount_ = spans_.size() > 1 ? std::max(spans_[1], 0) : 0;
+  spanCount_ = static_cast<int>(matchResult.size());
+  if (spanCount_ <= kInlineSpans) {
+    std::copy(matchResult.begin(), matchResult.end(), inline_);
+    spill_.clear();
+  } else {
+    spill_ = matchResult;
+  }
+  const int* spans = SpanData();
+  matched_ = spanCount_ > 0 ? spans[0] : 0;
+  groupCount_ = spanCount_ > 1 ? std::max(spans[1], 0) : 0;
 }
 
 bool SearchResult::Span(int n, int* start, int* end) const {
   *start = *end = -1;
   if (n < 0 || n > groupCount_) return false;
-  size_t at = 2 + 2 * static_cast<size_t>(n);
-  if (at < spans_.size()) *start = spans_[at];
-  if (at + 1 < spans_.size()) *end = spans_[at + 1];
+  const int* spans = SpanData();
+  int at = 2 + 2 * n;
+  if (at < spanCount_) *start = spans[at];
+  if (at + 1 < spanCount_) *end = spans[at + 1];
   return true;
 }
 

@@ -137,12 +137,19 @@ class SearchResult {
   SearchResult() = default;
   static int ToGroupNumber(long double group);
   void Clear();
-  void Fill(std::vector<int> matchResult, std::shared_ptr<const SearchSource> source);
+  // Copies the matcher's result: [matched, groups, s0, e0, s1, e1, ...].
+  void Fill(const std::vector<int>& matchResult, std::shared_ptr<const SearchSource> source);
   bool Span(int n, int* start, int* end) const;
 
   std::shared_ptr<const SearchSource> source_;
-  // The matcher's MatchResult as it came: [matched, groups, s0, e0, s1, e1, ...].
-  std::vector<int> spans_;
+  // The matcher's MatchResult as it came: [matched, groups, s0, e0, s1, e1, ...],
+  // held in place when short (up to three groups), so that most results cost
+  // one allocation.
+  static constexpr int kInlineSpans = 8;
+  const int* SpanData() const { return spanCount_ <= kInlineSpans ? inline_ : spill_.data(); }
+  int inline_[kInlineSpans] = {};
+  std::vector<int> spill_;
+  int spanCount_ = 0;
   int matched_ = 0;
   int groupCount_ = 0;
 };
