@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,7 +285,16 @@ std::string Describe(const std::vector<Spans>& matches) {
 }
 
 // Runs `patterns` generated patterns, each over a few subjects.
+// VINTREL_DIFFERENTIAL_SCALE=N runs N times as many patterns (N >= 1), for
+// longer runs by hand than CI makes.
+int Scale() {
+  const char* text = std::getenv("VINTREL_DIFFERENTIAL_SCALE");
+  const int scale = text ? std::atoi(text) : 1;
+  return scale > 1 ? scale : 1;
+}
+
 void Compare(uint64_t seed, Family family, int patterns) {
+  patterns *= Scale();
   Random random(seed);
   int compared = 0, refused = 0, reported = 0, withMatches = 0;
   auto regex = engine::Regex::Create();

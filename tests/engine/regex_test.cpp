@@ -144,6 +144,33 @@ TEST(SearchResult, GroupCountIsThePatternsWhicheverGroupsTookPart) {
   EXPECT_EQ(results[1]->GetGroupEnd(3), -1);
 }
 
+// Up to three groups are held in the result itself, more elsewhere: every
+// group of both kinds reads back, and the one past the last does not exist.
+TEST(SearchResult, EveryGroupReadsBackWhateverTheirNumber) {
+  const char16_t* const patterns[] = {u"a", u"(a)", u"(a)(b)", u"(a)(b)(c)", u"(a)(b)(c)(d)",
+                                      u"(a)(b)(c)(d)(e)(f)(g)"};
+  for (int groups = 0; groups < 6; ++groups) {
+    const int count = groups == 5 ? 7 : groups;
+    auto regex = Regex::Create();
+    ASSERT_EQ(regex->CompileUtf16(patterns[groups]), 1);
+    SearchResults results = regex->SearchAllUtf16(u"xabcdefg abcdefg");
+    ASSERT_EQ(results.size(), 2u) << count;
+    for (int m = 0; m < 2; ++m) {
+      const SearchResult& r = *results[m];
+      const int at = 1 + 8 * m;
+      EXPECT_EQ(r.GetGroupCount(), count);
+      EXPECT_EQ(r.GetMatchStart(), at);
+      EXPECT_EQ(r.GetMatchEnd(), at + (count ? count : 1));
+      for (int n = 1; n <= count; ++n) {
+        EXPECT_EQ(r.GetGroupStart(n), at + n - 1) << count << " groups, group " << n;
+        EXPECT_EQ(r.GetGroupEnd(n), at + n) << count << " groups, group " << n;
+      }
+      EXPECT_EQ(r.GetGroupStart(count + 1), -1);
+      EXPECT_EQ(r.GetGroupEnd(count + 1), -1);
+    }
+  }
+}
+
 TEST(SearchResult, GroupTextByNumberOfAnyType) {
   auto regex = Regex::Create();
   regex->CompileUtf16(u"(a)(b)");

@@ -46,6 +46,16 @@ const Pattern kPatterns[] = {
     {u"[^x]+x", 0},
     {u"\\s+\\S", 0},
     {u"[\\x{100}-\\x{200}]+a", 0},
+    // Scanned eight units at a time (at most four units may begin).
+    {u"ab", IGNORE_CASE},
+    {u"\"[^\"\\n]*\"", 0},
+    {u"<x|>y|\\x{4E2D}", 0},
+    {u"(?<=a)b", 0},
+    {u"\\Gb", GLOBAL},
+    {u"(a)\\1+", 0},
+    {u"\\b(\\w+)\\s+\\1\\b", 0},
+    {u"[^\\d\\s]+x", 0},
+    {u"b(?:a|\\1)*", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -58,6 +68,10 @@ const char16_t* const kSubjects[] = {
     u"xxy y xyx",
     u"  \t\n x\x150\x1FFa",
     u"",
+    // Longer than one block of the vector scan, candidates at its edges.
+    u"1234567a89012345b6789012\"3456\"7890123AB",
+    u"the the cat sat sat\n\"q\" <x >y \x4E2D baab Ab aB xx",
+    u"xxxxxxxxxxxxxxxxxxxxxxxa",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -92,6 +106,35 @@ struct FilterFacts {
 
 class StartFilterFacts : public ::testing::TestWithParam<FilterFacts> {};
 
+// Few units: the scan compares eight subject units at a time for them.
+TEST(StartFilter, FewUnitsOnlyWhereAtMostFourMayBegin) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    int fewCount;  // 0: the bitmap scan (or no filter at all)
+  };
+  const Case cases[] = {
+      {u"ab", 0, 1},
+      {u"ab", IGNORE_CASE, 2},             // both cases of the first letter
+      {u"[abcd]x", 0, 4},
+      {u"[abcde]x", 0, 0},                 // too many
+      {u"\\wx", 0, 0},
+      {u"ab", RIGHT_TO_LEFT, 0},            // leftwards: no filter
+      {u"\\Gab", GLOBAL, 1},               // only the start qualifies; "a" is still needed
+      {u"(?<=x)ab", 0, 1},                  // look-behind at the start consumes nothing
+      {u"\\1a", 0, 0},                     // back-reference first: unknown
+      {u"(a)\\1*", 0, 1},                  // the back-reference inside the repetition comes later
+      {u"a*", 0, 0},                        // may match empty
+      {u"(?:a|)b", 0, 2},                   // empty alternative: "b" may begin too
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.fewCount, c.fewCount) << "pattern #" << (&c - cases);
+  }
+}
+
 TEST_P(StartFilterFacts, AsAnalysed) {
   const FilterFacts& f = GetParam();
   const std::u16string pattern = f.pattern;
@@ -123,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterFacts{u"^a", 0, true, true, false, u"", u""},
         FilterFacts{u"(^a|\\Ab)", 0, true, true, false, u"", u""},
         FilterFacts{u"^a", LINE_ANCHORS, true, false, false, u"a", u"b"},
-        FilterFacts{u"ab", RIGHT_TO_LEFT, false, false, false, u"", u""}),
+        FilterFacts{u"ab", RIGHT_TO_LEFT, false, false, false, u"", u""},
+        // Negated sets read from their ranges: everything else may begin.
+        FilterFacts{u"[^\"\\n]x", 0, true, false, false, u"a\u00E9\u4E2D\uFFFF\r", u"\"\n"},
+        FilterFacts{u"[^a-c\\x{100}-\\x{FFFF}]x", 0, true, false, false, u"d\u00FF\0", u"abc\u0100\uFFFF"},
+        FilterFacts{u"[^\\d]x", 0, true, false, false, u"a\u4E2D", u"05"}),
     [](const ::testing::TestParamInfo<FilterFacts>& info) {
       return "Pattern" + std::to_string(info.index);
     });
