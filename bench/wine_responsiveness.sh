@@ -13,7 +13,7 @@
 #   typed into the pattern box, until its handler has written the pattern
 #   through to config.ini (the box's blinking caret hides a screen change);
 # - one character typed into a 1 MB subject (50,000 matches highlighted), until
-#   its handler has written the subject through to source.dat;
+#   the line shows it and until its handler has written it to source.dat;
 # - start-up with a 1 MB subject saved, no pattern: from the start of Wine to
 #   the subject box showing text; beside it the same with a one-line subject.
 # Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
@@ -141,7 +141,7 @@ keystroke_during_runaway() {
 }
 
 typing_in_large_subject() {
-  local results=() t0 t1 i before
+  local results=() shown=() t0 t1 i before
   start_with 50000 '\d+'
   wait_until_idle 3 600
   click_at $((kSubjectX + 60)) $((kSubjectY + 8))
@@ -149,15 +149,21 @@ typing_in_large_subject() {
   wait_until_idle 2
   for i in $(seq 1 "$runs"); do
     before=$(stat -c '%.9Y %s' "$app/Data/source.dat")
+    # The line to the right of the caret moves when the letter shows; the
+    # caret's own blinking stays left of that strip.
+    start_probe first $((kSubjectX + 66)) $((kSubjectY + 2)) 200 14 20
     t0=$(now)
     xdotool key z
+    t1=$(probe_last)
+    shown+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
     t1=$(file_change_time "$app/Data/source.dat" "$before" 20)
     results+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
     sleep 1.5
     wait_until_idle 2 600
   done
   close_app
-  say "one character typed into a 1 MB subject: ${results[*]} ms"
+  say "one character typed into a 1 MB subject, until the line shows it: ${shown[*]} ms"
+  say "one character typed into a 1 MB subject, until source.dat holds it: ${results[*]} ms"
 }
 
 start_up() {

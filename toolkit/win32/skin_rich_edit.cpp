@@ -771,6 +771,8 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (programWrites_ == 0) {
           uniform_ = false;
           EditDone();
+          // The handler reads the whole text back (tens of ms for 1 MB): show the edit first.
+          if (!quiet_) UpdateWindow(inner);
           Raise(SKIN_EVENT_CHANGED);
         }
         return 0;
