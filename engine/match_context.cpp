@@ -121,6 +121,16 @@ int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
   return p;
 }
 
+// Where the next attempt begins after a failed one at `attempt`.
+inline int NextAttempt(const StartFilter* filter, const char16_t* subject, int length,
+                       int attempt) {
+  if (!filter || !filter->leadingRun) return attempt + 1;
+  const BracketElement& set = *filter->leadingRun;
+  int q = attempt;
+  while (q < length && set.Admits(subject[q])) ++q;
+  return q > attempt ? q : attempt + 1;
+}
+
 }  // namespace
 
 MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
@@ -157,7 +167,6 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
     if (start > length) start = length + 1;
   }
   ctx.currentPos = ctx.searchStart = start;
-  const int step = rightToLeft ? -1 : 1;
   const int stop = rightToLeft ? -1 : length + 1;
   const bool filtered = !rightToLeft && filter && filter->enabled;
 
@@ -205,7 +214,7 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
       BuildResult(ctx, maxGroupNumber);
       return ctx.result;
     }
-    ctx.currentPos = attempt + step;
+    ctx.currentPos = rightToLeft ? attempt - 1 : NextAttempt(filter, subject, length, attempt);
   }
   ctx.pollCountdown -= filteredAttempts;
   ctx.Poll(false);

@@ -197,8 +197,12 @@ class RepetitionScan {
   explicit RepetitionScan(StartFilter& filter) : filter_(filter) {}
 
   void Walk(const Element* e, int depth) {
+    if (depth > kMaxWalkDepth) startDependent_ = true;
     if (!e || depth > kMaxWalkDepth || !seen_.insert(e).second) return;
     const std::type_info& t = typeid(*e);
+    if (t == typeid(BackrefElement) || t == typeid(RecursionElement) ||
+        t == typeid(SearchStartElement))
+      startDependent_ = true;
     if (t == typeid(ListElement)) {
       auto& l = static_cast<const ListElement&>(*e);
       for (size_t i = 0; i < l.items.size(); ++i) {
@@ -222,6 +226,7 @@ class RepetitionScan {
       Walk(static_cast<const IndependentElement&>(*e).body, depth + 1);
     } else if (t == typeid(ConditionalElement)) {
       auto& c = static_cast<const ConditionalElement&>(*e);
+      startDependent_ = true;
       Walk(c.condition, depth + 1);
       Walk(c.yes, depth + 1);
       Walk(c.no, depth + 1);
@@ -231,6 +236,11 @@ class RepetitionScan {
   void Finish() {
     std::sort(filter_.giveUpAfterLongest.begin(), filter_.giveUpAfterLongest.end());
   }
+
+  // Whether some part may behave differently for two starts that reach it
+  // at the same position: captures read back, recursion, "\G", or a tree
+  // too deep to have been seen whole.
+  bool StartDependent() const { return startDependent_; }
 
  private:
   // Deeper trees are only partly scanned, which merely skips shortcuts.
@@ -249,10 +259,29 @@ class RepetitionScan {
   }
 
   StartFilter& filter_;
+  bool startDependent_ = false;
   std::unordered_set<const Element*> seen_;
   std::vector<uint64_t> bodyBits_;
   std::vector<uint64_t> nextBits_;
 };
+
+// The set of a leading "S+" (S{n,} likewise) that gives up after its longest
+// end, when nothing else in the pattern depends on where the match began.
+const BracketElement* LeadingRunSet(const Element* root, const StartFilter& filter,
+                                    bool startDependent) {
+  if (startDependent || typeid(*root) != typeid(ListElement)) return nullptr;
+  auto& list = static_cast<const ListElement&>(*root);
+  if (list.rightToLeft || list.items.empty()) return nullptr;
+  const Element* first = list.items.front();
+  if (!first || typeid(*first) != typeid(GreedyRepeatElement)) return nullptr;
+  auto& repeat = static_cast<const GreedyRepeatElement&>(*first);
+  // A bounded count may end inside the run, where a later start ends further on.
+  if (repeat.min < 1 || repeat.extra < kUnboundedExtra - repeat.min) return nullptr;
+  if (!repeat.body || typeid(*repeat.body) != typeid(BracketElement)) return nullptr;
+  auto* set = static_cast<const BracketElement*>(repeat.body);
+  if (set->rightToLeft || !filter.GivesUpAfterLongest(first)) return nullptr;
+  return set;
+}
 
 }  // namespace
 
@@ -268,6 +297,7 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags) {
   scan.Walk(root, 0);
   scan.Finish();
   if (flags & RIGHT_TO_LEFT) return filter;
+  filter.leadingRun = LeadingRunSet(root, filter, scan.StartDependent());
   if (AnchoredAtTextStart(root, 0)) {
     filter.enabled = true;
     filter.anchoredAtStart = true;

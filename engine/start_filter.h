@@ -15,6 +15,7 @@
 namespace engine {
 
 class Element;
+class BracketElement;
 
 struct StartFilter {
   // false: no knowledge, try every position.
@@ -43,6 +44,13 @@ struct StartFilter {
   std::vector<const Element*> giveUpAfterLongest;
 
   bool GivesUpAfterLongest(const Element* e) const;
+
+  // The set of a leading greedy repetition such as the "[\w.+-]+" of
+  // "[\w.+-]+@...": once an attempt has failed, so does every later start
+  // inside the same run of the set, since each ends the repetition where the
+  // run ends and nothing after it can tell where the match began. The driver
+  // resumes after the run. Null when that does not hold.
+  const BracketElement* leadingRun = nullptr;
 };
 
 StartFilter BuildStartFilter(const Element* root, uint32_t flags);

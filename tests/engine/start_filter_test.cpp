@@ -56,6 +56,14 @@ const Pattern kPatterns[] = {
     {u"\\b(\\w+)\\s+\\1\\b", 0},
     {u"[^\\d\\s]+x", 0},
     {u"b(?:a|\\1)*", 0},
+    // A leading run of a set, skipped whole after a failed attempt, or not.
+    {u"\\w{1,3}@", 0},
+    {u"\\w{2,}@", 0},
+    {u"[a-z]+A", IGNORE_CASE},
+    {u"\\w+@(a)?\\1", 0},
+    {u"(\\w)+@\\1", 0},
+    {u"\\w+@\\G", GLOBAL},
+    {u"\\w+(?<=\\b\\w\\w@)", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -72,6 +80,7 @@ const char16_t* const kSubjects[] = {
     u"1234567a89012345b6789012\"3456\"7890123AB",
     u"the the cat sat sat\n\"q\" <x >y \x4E2D baab Ab aB xx",
     u"xxxxxxxxxxxxxxxxxxxxxxxa",
+    u"abcde@ aB@ bcda@aa, a@a bbb@b q@",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -132,6 +141,41 @@ TEST(StartFilter, FewUnitsOnlyWhereAtMostFourMayBegin) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->startFilter.fewCount, c.fewCount) << "pattern #" << (&c - cases);
+  }
+}
+
+// After a failed attempt the driver resumes past the run of the leading set
+// only where every later start inside the run must fail the same way.
+TEST(StartFilter, LeadingRunSkippedOnlyWhereNoLaterStartCanDiffer) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    bool skips;
+  };
+  const Case cases[] = {
+      {u"[\\w\\.+-]+@[\\w\\.-]+", 0, true},
+      {u"[\\w]+://", 0, true},
+      {u"\\w{2,}@", 0, true},
+      {u"[a-z]+@", IGNORE_CASE, true},
+      {u"\\w{1,3}@", 0, false},          // bounded: a later start may end further on
+      {u"\\w+\\d", 0, false},            // what follows overlaps the set
+      {u"[a-z]+A", IGNORE_CASE, false},   // ... once both cases count
+      {u"\\w+?@", 0, false},              // lazy
+      {u"\\w*@", 0, false},               // may match empty
+      {u"\\w+(?=@)", 0, false},           // what follows consumes nothing
+      {u"(?<=a)\\w+@", 0, false},         // look-behind at the start
+      {u"\\w+@", RIGHT_TO_LEFT, false},
+      {u"\\w+@(a)\\1", 0, false},         // back-reference
+      {u"(\\w+)@", 0, false},             // inside a group (a capture starts with it)
+      {u"\\w+@(?(1)a|b)", 0, false},       // conditional
+      {u"\\w+@(?R)?", 0, false},           // recursion
+      {u"\\w+@\\G", GLOBAL, false},         // "\\G"
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.leadingRun != nullptr, c.skips) << "pattern #" << (&c - cases);
   }
 }
 
