@@ -46,7 +46,8 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
     for (auto& element : compiled->owned)
       if (typeid(*element) == typeid(BracketElement))
         static_cast<BracketElement*>(element.get())->FillLowTable();
-    compiled->startFilter = BuildStartFilter(compiled->root, compiled->flags);
+    compiled->startFilter = BuildStartFilter(compiled->root, compiled->flags,
+                                             !compiled->recursions.empty());
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -194,9 +194,12 @@ bool IsForwardOneUnitLeaf(const Element* e) {
 // Walks the whole tree once, collecting the repetition facts.
 class RepetitionScan {
  public:
-  explicit RepetitionScan(StartFilter& filter) : filter_(filter) {}
+  RepetitionScan(StartFilter& filter, bool crossListEnds)
+      : filter_(filter), crossListEnds_(crossListEnds) {}
 
-  void Walk(const Element* e, int depth) {
+  // chained: e is an item of the forward list on top of path_, so what
+  // follows e's end is known from there.
+  void Walk(const Element* e, int depth, bool chained = false) {
     if (depth > kMaxWalkDepth) startDependent_ = true;
     if (!e || depth > kMaxWalkDepth || !seen_.insert(e).second) return;
     const std::type_info& t = typeid(*e);
@@ -205,10 +208,15 @@ class RepetitionScan {
       startDependent_ = true;
     if (t == typeid(ListElement)) {
       auto& l = static_cast<const ListElement&>(*e);
+      std::vector<ListPosition> outer;
+      if (!chained) outer.swap(path_);
       for (size_t i = 0; i < l.items.size(); ++i) {
-        if (!l.rightToLeft && i + 1 < l.items.size()) CheckGiveUp(l.items[i], l.items[i + 1]);
-        Walk(l.items[i], depth + 1);
+        path_.push_back({&l, i});
+        if (!l.rightToLeft) CheckGiveUp(l.items[i]);
+        Walk(l.items[i], depth + 1, !l.rightToLeft);
+        path_.pop_back();
       }
+      if (!chained) path_.swap(outer);
     } else if (t == typeid(AlternativeElement)) {
       for (const Element* alt : static_cast<const AlternativeElement&>(*e).alternatives)
         Walk(alt, depth + 1);
@@ -246,19 +254,46 @@ class RepetitionScan {
   // Deeper trees are only partly scanned, which merely skips shortcuts.
   static constexpr int kMaxWalkDepth = 4096;
 
-  void CheckGiveUp(const Element* item, const Element* next) {
-    if (!item || !next || typeid(*item) != typeid(GreedyRepeatElement)) return;
+  void CheckGiveUp(const Element* item) {
+    if (!item || typeid(*item) != typeid(GreedyRepeatElement)) return;
     const Element* body = static_cast<const GreedyRepeatElement*>(item)->body;
     if (!body || !IsForwardOneUnitLeaf(body)) return;
     FirstUnits b = FirstOf(body, bodyBits_);
-    FirstUnits n = FirstOf(next, nextBits_);
+    FirstUnits n = FollowOfTop();
     if (!b.known || b.nullable || !n.known || n.nullable) return;
     for (int w = 0; w < kUnitWords; ++w)
       if (bodyBits_[w] & nextBits_[w]) return;
     filter_.giveUpAfterLongest.push_back(item);
   }
 
+  // The first units of what follows the item on top of path_, into nextBits_:
+  // the rest of its list, then past the list's end into the enclosing lists
+  // (a group's ")" runs straight on). Recursion may enter a list from
+  // elsewhere, so with it only the item's own list counts.
+  FirstUnits FollowOfTop() {
+    nextBits_.assign(kUnitWords, 0);
+    Analyzer analyzer(nextBits_);
+    for (size_t level = path_.size(); level-- > 0;) {
+      const ListElement& list = *path_[level].list;
+      for (size_t j = path_[level].index + 1; j < list.items.size(); ++j) {
+        FirstUnits f = analyzer.Visit(list.items[j], 0);
+        if (!f.known || !f.nullable) return f;
+      }
+      if (!crossListEnds_) break;
+    }
+    return {true, true};  // may reach the end of the match, or unknown ground
+  }
+
+  struct ListPosition {
+    const ListElement* list;
+    size_t index;
+  };
+
   StartFilter& filter_;
+  bool crossListEnds_;
+  // The chain of forward lists, each an item of the one below, down to the
+  // element being walked.
+  std::vector<ListPosition> path_;
   bool startDependent_ = false;
   std::unordered_set<const Element*> seen_;
   std::vector<uint64_t> bodyBits_;
@@ -290,10 +325,10 @@ bool StartFilter::GivesUpAfterLongest(const Element* e) const {
          std::binary_search(giveUpAfterLongest.begin(), giveUpAfterLongest.end(), e);
 }
 
-StartFilter BuildStartFilter(const Element* root, uint32_t flags) {
+StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecursion) {
   StartFilter filter;
   if (!root) return filter;
-  RepetitionScan scan(filter);
+  RepetitionScan scan(filter, !hasRecursion);
   scan.Walk(root, 0);
   scan.Finish();
   if (flags & RIGHT_TO_LEFT) return filter;

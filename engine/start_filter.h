@@ -37,8 +37,10 @@ struct StartFilter {
   int fewCount = 0;
   char16_t few[4] = {0, 0, 0, 0};
 
-  // Greedy repetitions of a one-unit body (a set or a literal) whose next
-  // item in their sequence can never begin with a unit the body consumes.
+  // Greedy repetitions of a one-unit body (a set or a literal) whose
+  // continuation (the rest of their sequence, and past a group's end what
+  // follows the group) must consume first and can never begin with a unit
+  // the body consumes.
   // Once their longest end has been reported every shorter end makes that
   // item fail, so on backtracking they give up at once. Sorted by address.
   std::vector<const Element*> giveUpAfterLongest;
@@ -53,6 +55,6 @@ struct StartFilter {
   const BracketElement* leadingRun = nullptr;
 };
 
-StartFilter BuildStartFilter(const Element* root, uint32_t flags);
+StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecursion);
 
 }  // namespace engine

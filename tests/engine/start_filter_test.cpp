@@ -64,6 +64,10 @@ const Pattern kPatterns[] = {
     {u"(\\w)+@\\1", 0},
     {u"\\w+@\\G", GLOBAL},
     {u"\\w+(?<=\\b\\w\\w@)", 0},
+    // Giving up past a group's end, or not.
+    {u"(a+)b|(?1)a", 0},
+    {u"((\\w+))\\s", 0},
+    {u"(?:(a+)|b)a", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -81,6 +85,7 @@ const char16_t* const kSubjects[] = {
     u"the the cat sat sat\n\"q\" <x >y \x4E2D baab Ab aB xx",
     u"xxxxxxxxxxxxxxxxxxxxxxxa",
     u"abcde@ aB@ bcda@aa, a@a bbb@b q@",
+    u"aaa. ab  aab",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -214,7 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Negated sets read from their ranges: everything else may begin.
         FilterFacts{u"[^\"\\n]x", 0, true, false, false, u"a\u00E9\u4E2D\uFFFF\r", u"\"\n"},
         FilterFacts{u"[^a-c\\x{100}-\\x{FFFF}]x", 0, true, false, false, u"d\u00FF\0", u"abc\u0100\uFFFF"},
-        FilterFacts{u"[^\\d]x", 0, true, false, false, u"a\u4E2D", u"05"}),
+        FilterFacts{u"[^\\d]x", 0, true, false, false, u"a\u4E2D", u"05"},
+        // Past a group's end to what follows the group.
+        FilterFacts{u"\\b(\\w+)\\s+\\1\\b", 0, true, false, true, u"a_9", u" "},
+        FilterFacts{u"((\\w+))\\s", 0, true, false, true, u"a", u" "},
+        FilterFacts{u"(\\w+)\\w", 0, true, false, false, u"a", u" "},     // overlaps
+        FilterFacts{u"(\\w+)(?:x|)", 0, true, false, false, u"a", u" "},  // may end the match
+        FilterFacts{u"(?:(\\w+)|y)\\s", 0, true, false, false, u"ay", u" "},
+        FilterFacts{u"(a+)b|(?1)a", 0, false, false, false, u"", u""}),  // recursion enters the group elsewhere
     [](const ::testing::TestParamInfo<FilterFacts>& info) {
       return "Pattern" + std::to_string(info.index);
     });
