@@ -121,6 +121,36 @@ int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
   return p;
 }
 
+// First index in [from, to) that holds a line break, or to.
+inline int FindLineBreak(const char16_t* subject, int from, int to) {
+  int p = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi16(u'\n');
+  const __m128i cr = _mm_set1_epi16(u'\r');
+  for (; p + 8 <= to; p += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+    if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+  }
+#endif
+  while (p < to && subject[p] != u'\n' && subject[p] != u'\r') ++p;
+  return p;
+}
+
+// Leftmost position from `from` on where a line may begin ("^" holds only
+// there) and, when the filter knows its first units, the unit there may
+// begin a match; length + 1 when there is none.
+inline int NextLineStart(const StartFilter& filter, const char16_t* subject, int from, int length) {
+  int q = from;
+  while (q <= length) {
+    if (q == 0 || subject[q - 1] == u'\n' || subject[q - 1] == u'\r') {
+      if (!filter.enabled || (q < length && filter.MayStartWith(subject[q]))) return q;
+    }
+    q = FindLineBreak(subject, q, length) + 1;
+  }
+  return length + 1;
+}
+
 // Where the next attempt begins after a failed one at `attempt`.
 inline int NextAttempt(const StartFilter* filter, const char16_t* subject, int length,
                        int attempt) {
@@ -168,7 +198,10 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
   }
   ctx.currentPos = ctx.searchStart = start;
   const int stop = rightToLeft ? -1 : length + 1;
-  const bool filtered = !rightToLeft && filter && filter->enabled;
+  // A scan for a few first units passes lines faster than stopping at each.
+  const bool lineStarts = !rightToLeft && filter && filter->lineStartOnly &&
+                          !(filter->enabled && filter->fewCount > 0);
+  const bool filtered = !rightToLeft && filter && filter->enabled && !lineStarts;
 
   int scanEnd = start < length ? start + (length - start > kScanChunk ? kScanChunk : length - start)
                                : length;
@@ -178,7 +211,11 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
   int filteredAttempts = 0;
   while (ctx.currentPos != stop) {
     if (!filtered && --ctx.pollCountdown <= 0 && ctx.Poll()) break;
-    if (filtered) {
+    if (lineStarts) {
+      const int p = NextLineStart(*filter, subject, ctx.currentPos, length);
+      if (p > length) break;
+      ctx.currentPos = p;
+    } else if (filtered) {
       if (filter->anchoredAtStart) {
         if (ctx.currentPos != 0) break;
       } else {

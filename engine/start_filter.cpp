@@ -147,21 +147,24 @@ class Analyzer {
   std::vector<uint64_t>& bits_;
 };
 
-// Whether every match must begin with "\A" (or "^" without LINE_ANCHORS),
-// reached through nothing but group markers.
-bool AnchoredAtTextStart(const Element* e, int depth) {
+// Whether every match must begin with a positive boundary of `kind` ("\A",
+// "^" without LINE_ANCHORS, "^" with them), reached through nothing but
+// group markers and empty items (what an inline option leaves).
+bool AnchoredAt(int kind, const Element* e, int depth) {
   if (!e || depth > kMaxAnalysisDepth) return false;
   const std::type_info& t = typeid(*e);
   if (t == typeid(BoundaryElement)) {
     auto& b = static_cast<const BoundaryElement&>(*e);
-    return b.kind == kTextStart && b.positive;
+    return b.kind == kind && b.positive;
   }
   if (t == typeid(ListElement)) {
     auto& l = static_cast<const ListElement&>(*e);
     if (l.rightToLeft) return false;
     for (const Element* item : l.items) {
-      if (item && typeid(*item) == typeid(GroupMarkerElement)) continue;
-      return AnchoredAtTextStart(item, depth + 1);
+      if (item && (typeid(*item) == typeid(GroupMarkerElement) ||
+                   typeid(*item) == typeid(EmptyElement)))
+        continue;
+      return AnchoredAt(kind, item, depth + 1);
     }
     return false;
   }
@@ -169,7 +172,7 @@ bool AnchoredAtTextStart(const Element* e, int depth) {
     auto& a = static_cast<const AlternativeElement&>(*e);
     if (a.alternatives.empty()) return false;
     for (const Element* alt : a.alternatives)
-      if (!AnchoredAtTextStart(alt, depth + 1)) return false;
+      if (!AnchoredAt(kind, alt, depth + 1)) return false;
     return true;
   }
   return false;
@@ -333,7 +336,8 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
   scan.Finish();
   if (flags & RIGHT_TO_LEFT) return filter;
   filter.leadingRun = LeadingRunSet(root, filter, scan.StartDependent());
-  if (AnchoredAtTextStart(root, 0)) {
+  filter.lineStartOnly = AnchoredAt(kLineStart, root, 0);
+  if (AnchoredAt(kTextStart, root, 0)) {
     filter.enabled = true;
     filter.anchoredAtStart = true;
     return filter;

@@ -23,6 +23,9 @@ struct StartFilter {
   // The pattern can only match at position 0 (it begins with "\A" or "^"
   // without LINE_ANCHORS); other positions are not tried.
   bool anchoredAtStart = false;
+  // Every match begins with "^" under LINE_ANCHORS: only line starts are
+  // tried (with firstUnits too when enabled). Holds whether or not enabled.
+  bool lineStartOnly = false;
   // One bit per code unit: a match can begin with it. Meaningless unless
   // enabled and not anchoredAtStart. Never true for the empty match: a
   // pattern that can match the empty string is left unfiltered.

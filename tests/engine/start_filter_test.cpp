@@ -68,6 +68,13 @@ const Pattern kPatterns[] = {
     {u"(a+)b|(?1)a", 0},
     {u"((\\w+))\\s", 0},
     {u"(?:(a+)|b)a", 0},
+    // Only line starts tried, or not.
+    {u"^\\s*(?://|#).*$", LINE_ANCHORS},
+    {u"^$", LINE_ANCHORS},
+    {u"(?:^a|^\\s)", LINE_ANCHORS},
+    {u"(^\\w*)", LINE_ANCHORS},
+    {u"(?m)^#", 0},
+    {u"a|^b", LINE_ANCHORS},
 };
 
 const char16_t* const kSubjects[] = {
@@ -86,6 +93,7 @@ const char16_t* const kSubjects[] = {
     u"xxxxxxxxxxxxxxxxxxxxxxxa",
     u"abcde@ aB@ bcda@aa, a@a bbb@b q@",
     u"aaa. ab  aab",
+    u"\r\n\n# c\r// d\r\n  #e\n\ra\n",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -146,6 +154,30 @@ TEST(StartFilter, FewUnitsOnlyWhereAtMostFourMayBegin) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->startFilter.fewCount, c.fewCount) << "pattern #" << (&c - cases);
+  }
+}
+
+TEST(StartFilter, LineStartsOnlyWhereEveryMatchBeginsWithALineAnchor) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    bool lineStartOnly;
+  };
+  const Case cases[] = {
+      {u"^\\s*(?://|#)", LINE_ANCHORS, true},
+      {u"^$", LINE_ANCHORS, true},
+      {u"(?:^a|(^b))", LINE_ANCHORS, true},
+      {u"(?m)^a", 0, true},
+      {u"^a", 0, false},                  // text start: only position 0
+      {u"a|^b", LINE_ANCHORS, false},      // one alternative may begin anywhere
+      {u"(?=^)a", LINE_ANCHORS, false},    // inside a look-ahead: not analysed
+      {u"\\b^a", LINE_ANCHORS, false},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.lineStartOnly, c.lineStartOnly) << "pattern #" << (&c - cases);
   }
 }
 
