@@ -105,6 +105,8 @@ class CompiledPattern {
     return element;
   }
   void Adopt(Element* element);
+  // What the finished tree and its filter tell a greedy repetition.
+  void NoteRepetitionFacts(GreedyRepeatElement& repeat) const;
 
   // compiler.cpp
   Element* build(const char16_t* pattern, int length, uint32_t buildFlags);

@@ -48,6 +48,9 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
         static_cast<BracketElement*>(element.get())->FillLowTable();
     compiled->startFilter = BuildStartFilter(compiled->root, compiled->flags,
                                              !compiled->recursions.empty());
+    for (auto& element : compiled->owned)
+      if (typeid(*element) == typeid(GreedyRepeatElement))
+        compiled->NoteRepetitionFacts(static_cast<GreedyRepeatElement&>(*element));
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -66,6 +69,14 @@ const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* s
                                      bool* aborted, SearchControl* control, bool* stopped) const {
   return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
                     control, stopped);
+}
+
+void CompiledPattern::NoteRepetitionFacts(GreedyRepeatElement& repeat) const {
+  if (repeat.body && typeid(*repeat.body) == typeid(BracketElement)) {
+    auto* set = static_cast<const BracketElement*>(repeat.body);
+    if (!set->rightToLeft) repeat.setBody = set;
+  }
+  repeat.givesUpAfterLongest = startFilter.GivesUpAfterLongest(&repeat);
 }
 
 void CompiledPattern::Adopt(Element* element) {

@@ -28,6 +28,7 @@
 namespace engine {
 
 struct MatchContext;
+class BracketElement;
 
 // Every element kind, once.
 #define VINTREL_ELEMENT_KINDS(X) \
@@ -156,6 +157,12 @@ class GreedyRepeatElement final : public Element {
   Element* body = nullptr;
   int min = 0;
   int extra = kUnboundedExtra;
+  // Set by the build. setBody: the body when it is a forward set, which is
+  // matched as one run of units with a two-int frame. givesUpAfterLongest:
+  // the start filter found that no shorter end can succeed (used only when
+  // the search has the filter).
+  const BracketElement* setBody = nullptr;
+  bool givesUpAfterLongest = false;
 };
 
 // As few optional iterations as possible first.

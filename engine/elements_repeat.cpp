@@ -147,6 +147,40 @@ int BeginGreedyOptional(const GreedyRepeatElement& e, MatchContext& ctx) {
   return 1;
 }
 
+// The greedy repetition of a forward set: the longest run of members (at
+// least min, at most min + extra), then a frame of the start and the units
+// it may still give back, one at a time.
+int MatchSetRun(const GreedyRepeatElement& e, MatchContext& ctx) {
+  const BracketElement& set = *e.setBody;
+  const int pos = ctx.currentPos;
+  const int available = ctx.subjectLength - pos;
+  if (available < e.min) return 0;
+  const int most = e.extra >= available - e.min ? available : e.min + e.extra;
+  const char16_t* s = ctx.subject + pos;
+  int n = 0;
+  while (n < most && set.Admits(s[n])) ++n;
+  if (n < e.min) return 0;
+  ctx.currentPos = pos + n;
+  IntStack& bs = ctx.backtrackStack;
+  bs.Reserve(2);
+  bs.PushUnchecked(pos);
+  bs.PushUnchecked(n - e.min);
+  return 1;
+}
+
+int MatchSetRunNext(const GreedyRepeatElement& e, MatchContext& ctx) {
+  IntStack& bs = ctx.backtrackStack;
+  const int top = bs.Length() - 1;
+  if (bs[top] > 0 && !(e.givesUpAfterLongest && ctx.filter)) {
+    --bs[top];
+    --ctx.currentPos;
+    return 1;
+  }
+  ctx.currentPos = bs[top - 1];
+  bs.SetLength(top - 1);
+  return 0;
+}
+
 }  // namespace
 
 // ---- RepeatElement
@@ -165,16 +199,18 @@ int RepeatElement::MatchNext(MatchContext& ctx) const {
 
 int GreedyRepeatElement::Match(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
+  if (setBody) return MatchSetRun(*this, ctx);
   if (!MatchFixed(body, ctx, min)) return 0;
   return BeginGreedyOptional(*this, ctx);
 }
 
 int GreedyRepeatElement::MatchNext(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
+  if (setBody) return MatchSetRunNext(*this, ctx);
   IntStack& bs = ctx.backtrackStack;
   const int top = bs.Length() - 1;
   if (bs[top] > 0 && IsOneWayLeaf(body)) {
-    if (ctx.filter && ctx.filter->GivesUpAfterLongest(this)) {
+    if (givesUpAfterLongest && ctx.filter) {
       // Every shorter end fails what follows: drop the frame and the
       // optional iterations, then the mandatory ones (a leaf has no other way).
       const int startPos = bs[top - 1];
