@@ -29,6 +29,31 @@ struct FirstUnits {
   bool nullable = false; // may match without consuming
 };
 
+// A set's full membership, one bit per unit, from its ranges, units and
+// nested sets rather than unit by unit through Admits (65,536 tests).
+void SetMembers(const Element& set, std::vector<uint64_t>& members) {
+  auto mark = [&](int u) { members[u >> 6] |= uint64_t{1} << (u & 63); };
+  if (typeid(set) == typeid(PosixClassElement)) {
+    auto& p = static_cast<const PosixClassElement&>(set);
+    for (int u = 0; u < 65536; ++u)
+      if (p.Admits(static_cast<char16_t>(u))) mark(u);
+    return;
+  }
+  if (typeid(set) != typeid(BracketElement)) return;
+  auto& b = static_cast<const BracketElement&>(set);
+  for (size_t i = 0; i + 1 < b.ranges.size(); i += 2)
+    for (int u = b.ranges[i]; u <= b.ranges[i + 1]; ++u) mark(u);
+  for (char16_t u : b.chars) mark(u);
+  for (const Element* nested : b.classes) {
+    if (!nested) continue;
+    std::vector<uint64_t> inner(kUnitWords, 0);
+    SetMembers(*nested, inner);
+    for (int w = 0; w < kUnitWords; ++w) members[w] |= inner[w];
+  }
+  if (!b.positive)
+    for (int w = 0; w < kUnitWords; ++w) members[w] = ~members[w];
+}
+
 class Analyzer {
  public:
   explicit Analyzer(std::vector<uint64_t>& bits) : bits_(bits) {}
@@ -39,21 +64,13 @@ class Analyzer {
     const std::type_info& t = typeid(*e);
     if (t == typeid(StringElement)) return VisitString(static_cast<const StringElement&>(*e));
     if (t == typeid(BracketElement)) {
-      auto& b = static_cast<const BracketElement&>(*e);
-      if (b.rightToLeft) return unknown;
-      if (b.classes.empty()) {
-        AddSet(b);
-      } else {
-        for (int u = 0; u < 65536; ++u)
-          if (b.Admits(static_cast<char16_t>(u))) Add(static_cast<char16_t>(u));
-      }
+      if (static_cast<const BracketElement&>(*e).rightToLeft) return unknown;
+      AddMembers(*e);
       return {true, false};
     }
     if (t == typeid(PosixClassElement)) {
-      auto& p = static_cast<const PosixClassElement&>(*e);
-      if (p.rightToLeft) return unknown;
-      for (int u = 0; u < 65536; ++u)
-        if (p.Admits(static_cast<char16_t>(u))) Add(static_cast<char16_t>(u));
+      if (static_cast<const PosixClassElement&>(*e).rightToLeft) return unknown;
+      AddMembers(*e);
       return {true, false};
     }
     if (t == typeid(ListElement)) {
@@ -133,15 +150,10 @@ class Analyzer {
 
   void Add(char16_t u) { bits_[u >> 6] |= uint64_t{1} << (u & 63); }
 
-  // A set of ranges and units alone, straight from them rather than unit by
-  // unit through Admits (65,536 tests for every negated set).
-  void AddSet(const BracketElement& b) {
+  void AddMembers(const Element& set) {
     std::vector<uint64_t> members(kUnitWords, 0);
-    auto mark = [&](int u) { members[u >> 6] |= uint64_t{1} << (u & 63); };
-    for (size_t i = 0; i + 1 < b.ranges.size(); i += 2)
-      for (int u = b.ranges[i]; u <= b.ranges[i + 1]; ++u) mark(u);
-    for (char16_t u : b.chars) mark(u);
-    for (int w = 0; w < kUnitWords; ++w) bits_[w] |= b.positive ? members[w] : ~members[w];
+    SetMembers(set, members);
+    for (int w = 0; w < kUnitWords; ++w) bits_[w] |= members[w];
   }
 
   std::vector<uint64_t>& bits_;

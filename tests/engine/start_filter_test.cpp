@@ -252,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterFacts{u"[^\"\\n]x", 0, true, false, false, u"a\u00E9\u4E2D\uFFFF\r", u"\"\n"},
         FilterFacts{u"[^a-c\\x{100}-\\x{FFFF}]x", 0, true, false, false, u"d\u00FF\0", u"abc\u0100\uFFFF"},
         FilterFacts{u"[^\\d]x", 0, true, false, false, u"a\u4E2D", u"05"},
+        // Sets inside sets, negated at either level.
+        FilterFacts{u"[\\w-]x", 0, true, false, false, u"a-_9", u" @\u00E9"},
+        FilterFacts{u"[^\\W\\d]x", 0, true, false, false, u"a_Z", u"5 -\u4E2D"},
+        FilterFacts{u"[[:alpha:]\\s]x", 0, true, false, false, u"aZ \t", u"1_\u00E9"},
         // Past a group's end to what follows the group.
         FilterFacts{u"\\b(\\w+)\\s+\\1\\b", 0, true, false, true, u"a_9", u" "},
         FilterFacts{u"((\\w+))\\s", 0, true, false, true, u"a", u" "},
