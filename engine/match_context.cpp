@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/char_classes.h"
 #include "engine/element.h"
 #include "engine/flags.h"
 #include "engine/start_filter.h"
@@ -90,6 +91,8 @@ constexpr int kScanChunk = 1 << 16;
 // Leftmost position in [from, to) at which the filter lets a match begin, or to.
 inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, int from, int to) {
   int p = from;
+  // Often the very next unit, in words and numbers: before any set-up.
+  if (p < to && filter.MayStartWith(subject[p])) return p;
 #if defined(__SSE2__)
   if (filter.fewCount > 0) {
     const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
@@ -100,6 +103,24 @@ inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, in
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
       const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)),
                                        _mm_or_si128(_mm_cmpeq_epi16(v, c), _mm_cmpeq_epi16(v, d)));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+  }
+  if (filter.rangeCount > 0) {
+    // u - low <= span, unsigned: saturating u - low - span is zero.
+    __m128i low[StartFilter::kMaxScanRanges], span[StartFilter::kMaxScanRanges];
+    const int n = filter.rangeCount;
+    for (int i = 0; i < n; ++i) {
+      low[i] = _mm_set1_epi16(static_cast<short>(filter.rangeLow[i]));
+      span[i] = _mm_set1_epi16(static_cast<short>(filter.rangeSpan[i]));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; p + 8 <= to; p += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
+      __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low[0]), span[0]), zero);
+      for (int i = 1; i < n; ++i)
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low[i]), span[i]), zero));
       const int mask = _mm_movemask_epi8(hit);
       if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
     }
@@ -228,6 +249,12 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
         // The filter is only enabled when the empty match is impossible, so
         // nothing can begin at the very end.
         if (p >= length) break;
+        if (filter->beginsAtWordBoundary && p > 0 && IsWordUnit(subject[p - 1]) && IsWordUnit(subject[p])) {
+          while (p < length && IsWordUnit(subject[p])) ++p;
+          if (p > scanEnd) scanEnd = p;
+          ctx.currentPos = p;
+          continue;
+        }
         ctx.currentPos = p;
       }
       ++filteredAttempts;

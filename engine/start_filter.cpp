@@ -362,6 +362,7 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
     return filter;
   }
   filter.enabled = true;
+  filter.beginsAtWordBoundary = AnchoredAt(kWordBoundary, root, 0);
   int count = 0;
   for (int u = 0; u < 65536 && count <= 4; ++u)
     if (filter.MayStartWith(static_cast<char16_t>(u))) {
@@ -371,7 +372,23 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
   if (count <= 4) {
     filter.fewCount = count;
     for (int i = count; i < 4; ++i) filter.few[i] = filter.few[0];
+    return filter;
   }
+  int runs = 0;
+  for (int u = 0; u < 65536;) {
+    if (!filter.MayStartWith(static_cast<char16_t>(u))) {
+      ++u;
+      continue;
+    }
+    int end = u;
+    while (end + 1 < 65536 && filter.MayStartWith(static_cast<char16_t>(end + 1))) ++end;
+    if (runs == StartFilter::kMaxScanRanges) return filter;
+    filter.rangeLow[runs] = static_cast<char16_t>(u);
+    filter.rangeSpan[runs] = static_cast<char16_t>(end - u);
+    ++runs;
+    u = end + 1;
+  }
+  filter.rangeCount = runs;
   return filter;
 }
 

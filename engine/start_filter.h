@@ -26,6 +26,9 @@ struct StartFilter {
   // Every match begins with "^" under LINE_ANCHORS: only line starts are
   // tried (with firstUnits too when enabled). Holds whether or not enabled.
   bool lineStartOnly = false;
+  // Every match begins with "\b", which fails between two word units: the
+  // inside of a word is never tried. Meaningful only when enabled.
+  bool beginsAtWordBoundary = false;
   // One bit per code unit: a match can begin with it. Meaningless unless
   // enabled and not anchoredAtStart. Never true for the empty match: a
   // pattern that can match the empty string is left unfiltered.
@@ -39,6 +42,14 @@ struct StartFilter {
   // four), so that the scan can compare several subject units at once.
   int fewCount = 0;
   char16_t few[4] = {0, 0, 0, 0};
+
+  // Otherwise, when firstUnits is at most kMaxScanRanges runs of units
+  // (\d, \w, [^"\n]): each run's first unit and its length less one, for
+  // the same kind of scan.
+  static constexpr int kMaxScanRanges = 8;
+  int rangeCount = 0;
+  char16_t rangeLow[kMaxScanRanges] = {};
+  char16_t rangeSpan[kMaxScanRanges] = {};
 
   // Greedy repetitions of a one-unit body (a set or a literal) whose
   // continuation (the rest of their sequence, and past a group's end what

@@ -75,6 +75,11 @@ const Pattern kPatterns[] = {
     {u"(^\\w*)", LINE_ANCHORS},
     {u"(?m)^#", 0},
     {u"a|^b", LINE_ANCHORS},
+    // Only word starts tried, or not.
+    {u"\\b\\w+(?=\\()", 0},
+    {u"\\b(?:ab|b)\\b", IGNORE_CASE},
+    {u"\\b(?:a|-)", 0},
+    {u"\\B\\w", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -94,6 +99,7 @@ const char16_t* const kSubjects[] = {
     u"abcde@ aB@ bcda@aa, a@a bbb@b q@",
     u"aaa. ab  aab",
     u"\r\n\n# c\r// d\r\n  #e\n\ra\n",
+    u"ab(b) -a a-b AB_b f(x)b",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -178,6 +184,30 @@ TEST(StartFilter, LineStartsOnlyWhereEveryMatchBeginsWithALineAnchor) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->startFilter.lineStartOnly, c.lineStartOnly) << "pattern #" << (&c - cases);
+  }
+}
+
+TEST(StartFilter, InsideOfWordsSkippedOnlyWhereEveryMatchBeginsWithABoundary) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    bool beginsAtWordBoundary;
+  };
+  const Case cases[] = {
+      {u"\\b\\w+", 0, true},
+      {u"\\b(?:function|return)\\b", 0, true},
+      {u"(\\b(?:ab|_))", IGNORE_CASE, true},
+      {u"\\b(?:a|-)", 0, true},          // "-" may begin right after a word
+      {u"\\b\\w|x", 0, false},          // one alternative begins anywhere
+      {u"\\B\\w", 0, false},
+      {u"(?=\\b)\\w", 0, false},         // inside a look-ahead: not analysed
+      {u"\\b\\w", RIGHT_TO_LEFT, false},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.beginsAtWordBoundary, c.beginsAtWordBoundary) << "pattern #" << (&c - cases);
   }
 }
 
