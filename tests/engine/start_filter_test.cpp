@@ -246,6 +246,30 @@ TEST(StartFilter, LeadingRunSkippedOnlyWhereNoLaterStartCanDiffer) {
   }
 }
 
+// Otherwise up to eight runs of first units are compared eight units at a time.
+TEST(StartFilter, ScanRangesOnlyWhereAtMostEightRunsMayBegin) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    int rangeCount;  // 0: unit by unit
+  };
+  const Case cases[] = {
+      {u"\\d+", 0, 1},
+      {u"\\w+", 0, 4},
+      {u"[^\"\\n]x", 0, 3},
+      {u"[acegikmo]x", 0, 8},
+      {u"[acegikmoq]x", 0, 0},    // nine runs
+      {u"ab", 0, 0},               // few units: the other scan
+      {u"\\d", RIGHT_TO_LEFT, 0},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.rangeCount, c.rangeCount) << "pattern #" << (&c - cases);
+  }
+}
+
 TEST_P(StartFilterFacts, AsAnalysed) {
   const FilterFacts& f = GetParam();
   const std::u16string pattern = f.pattern;
