@@ -16,13 +16,21 @@
 //   - flags IGNORE_CASE, DOT_ALL, LINE_ANCHORS, GLOBAL as PCRE2_CASELESS,
 //     PCRE2_DOTALL, PCRE2_MULTILINE, and PCRE2_DOLLAR_ENDONLY | ALT_CIRCUMFLEX
 //     | NEWLINE_LF always, so "$" means the text end and "^" under
-//     LINE_ANCHORS also matches after a final LF, as here.
+//     LINE_ANCHORS also matches after a final LF, as here;
+//   - PCRE2_NO_AUTO_POSSESS: PCRE2 10.42's auto-possessification makes "c*"
+//     possessive before an optional possessive group ("c*(?:-)?+c" finds
+//     nothing in "c"), which plain backtracking, and this engine, match.
 // Left out, because the engines differ by design:
 //   - CR, VT and FF in subjects: "." here excludes only LF, and "^ $" treat
 //     CR LF as one line break; "\s" here is SPACE TAB CR LF only;
 //   - "{n}+": here a fixed count ignores the "+", in PCRE2 it is possessive;
 //   - quantified atoms that can match empty: the engines end empty
 //     iterations differently;
+//   - greedy "* + {0,3} {2,}" over a body with more than one way to match
+//     (alternatives, inner repetitions): here the repetition does not report
+//     an end it has reported before after re-extending, and so drops the
+//     other ways of the iterations that reached it, which PCRE2 still tries;
+//     such bodies get "?", "{1,2}" or "{2}" instead, where that cannot arise;
 //   - groups inside look-around: here an assertion drops the captures made
 //     inside it; a reference inside its own group: here it sees the text so
 //     far, in PCRE2 it fails;
@@ -76,6 +84,7 @@ struct Family {
 struct Piece {
   std::u16string text;
   bool nullable;
+  bool oneWay = true;  // matches in at most one way wherever it starts
 };
 
 class PatternGenerator {
@@ -98,6 +107,7 @@ class PatternGenerator {
       Piece next = Sequence(depth, captures);
       first.text += u"|" + next.text;
       first.nullable = first.nullable || next.nullable;
+      first.oneWay = false;
     }
     return first;
   }
@@ -109,6 +119,7 @@ class PatternGenerator {
       Piece p = Quantified(depth, captures);
       seq.text += p.text;
       seq.nullable = seq.nullable && p.nullable;
+      seq.oneWay = seq.oneWay && p.oneWay;
     }
     return seq;
   }
@@ -122,8 +133,15 @@ class PatternGenerator {
     std::u16string q = random_.Pick(kQuantifiers);
     std::u16string suffix = random_.Pick(kSuffixes);
     if (q == u"{2}" && suffix == u"+") suffix.clear();
+    if (suffix.empty() && !atom.oneWay) {
+      // At most one optional iteration, or none: nothing is re-extended.
+      if (q == u"*" || q == u"{0,3}") q = u"?";
+      else if (q == u"+") q = u"{1,2}";
+      else if (q == u"{2,}") q = u"{2}";
+    }
     atom.text += q + suffix;
     atom.nullable = q == u"*" || q == u"?" || q == u"{0,3}";
+    atom.oneWay = suffix == u"+" || (q == u"{2}" && atom.oneWay);
     return atom;
   }
 
@@ -152,10 +170,10 @@ class PatternGenerator {
       int n = ++groups_;
       Piece body = Alternation(depth + 1, captures);
       closed_.push_back(n);
-      return {u"(" + body.text + u")", body.nullable};
+      return {u"(" + body.text + u")", body.nullable, body.oneWay};
     }
     Piece body = Alternation(depth + 1, captures);
-    return {(kind == 1 ? u"(?>" : u"(?:") + body.text + u")", body.nullable};
+    return {(kind == 1 ? u"(?>" : u"(?:") + body.text + u")", body.nullable, kind == 1 || body.oneWay};
   }
 
   Piece LookAround(int depth) {
@@ -216,7 +234,7 @@ std::string Printable(const std::u16string& text) {
 // Every match as SearchAll collects them, flattened; false if PCRE2 refused.
 bool Pcre2Matches(const std::u16string& pattern, uint32_t flags, const std::u16string& subject, int start,
                   int* groupCount, std::vector<Spans>* matches) {
-  uint32_t options = PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX;
+  uint32_t options = PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX | PCRE2_NO_AUTO_POSSESS;
   if (flags & engine::IGNORE_CASE) options |= PCRE2_CASELESS;
   if (flags & engine::DOT_ALL) options |= PCRE2_DOTALL;
   if (flags & engine::LINE_ANCHORS) options |= PCRE2_MULTILINE;

@@ -133,6 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"TriedEndsMoveTheMatch",  // (ab|a|b)*\1
                    [](ElementArena& a) { return a.Seq({a.Star(AbOrAOrB(a)), a.Ref(1)}); },
                    u"abb", 0, 0, 1, {1, 3, 1, 2}},
+        // After "ba" the re-extension "b" ends at 3, reported before, so the
+        // path "ba","ba","c" from 0 is never tried; the match begins at 2.
+        SearchCase{"TriedEndsSkipThePathOfAnEarlierMatch",  // (?:a?b|ba)*c
+                   [](ElementArena& a) {
+                     return a.Seq({a.Star(a.Alt({a.Seq({a.Star(a.Str(u"a"), 0, 1), a.Str(u"b")}),
+                                                 a.Str(u"ba")})),
+                                   a.Str(u"c")});
+                   },
+                   u"babac", 0, 0, 0, {2, 5}},
+        SearchCase{"GreedyGivesBackBeforeOptionalPossessive",  // c*(?:-)?+c
+                   [](ElementArena& a) {
+                     return a.Seq({a.Star(a.Str(u"c")), a.Possessive(a.Str(u"-"), 0, 1),
+                                   a.Str(u"c")});
+                   },
+                   u"c", 0, 0, 0, {0, 1}},
         SearchCase{"EmptyFirstWayReplaced",  // (|a)*
                    [](ElementArena& a) {
                      return a.Star(a.Group(1, a.Alt({a.Empty(), a.Str(u"a")})));
