@@ -91,8 +91,9 @@ constexpr int kScanChunk = 1 << 16;
 // Leftmost position in [from, to) at which the filter lets a match begin, or to.
 inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, int from, int to) {
   int p = from;
-  // Often the very next unit, in words and numbers: before any set-up.
-  if (p < to && filter.MayStartWith(subject[p])) return p;
+  // Often a unit or two away (the next word): before any set-up.
+  for (const int near = to - p > 4 ? p + 4 : to; p < near; ++p)
+    if (filter.MayStartWith(subject[p])) return p;
 #if defined(__SSE2__)
   if (filter.fewCount > 0) {
     const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
