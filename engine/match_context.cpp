@@ -71,16 +71,21 @@ namespace {
 
 void BuildResult(MatchContext& ctx, int maxGroupNumber) {
   MatchResult& result = ctx.result;
-  result.assign(2 * static_cast<size_t>(maxGroupNumber) + 4, -1);
-  result[0] = 1;
-  result[1] = maxGroupNumber;
+  result.resize(2 * static_cast<size_t>(maxGroupNumber) + 4);
+  int* out = result.data();
+  out[0] = 1;
+  out[1] = maxGroupNumber;
+  const int* records = &ctx.captureStack[0];
   for (int n = 0; n <= maxGroupNumber; ++n) {
-    int r = LatestRecord(ctx, n);
-    if (r < 0) continue;
-    int a = ctx.captureStack[r + 1];
-    int b = ctx.captureStack[r + 2];
-    result[2 + 2 * n] = std::min(a, b);
-    result[3 + 2 * n] = std::max(a, b);
+    const int r = LatestRecord(ctx, n);
+    if (r < 0) {
+      out[2 + 2 * n] = out[3 + 2 * n] = -1;
+      continue;
+    }
+    const int a = records[r + 1];
+    const int b = records[r + 2];
+    out[2 + 2 * n] = std::min(a, b);
+    out[3 + 2 * n] = std::max(a, b);
   }
 }
 
@@ -198,8 +203,11 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
                        int start, bool* aborted, SearchControl* control, bool* stopped) {
   if (aborted) *aborted = false;
   if (stopped) *stopped = false;
-  ctx.result.clear();
-  if (!root) return ctx.result;
+  // Cleared only when nothing matched: a match overwrites it in place.
+  if (!root) {
+    ctx.result.clear();
+    return ctx.result;
+  }
 
   ctx.subject = subject;
   ctx.subjectLength = length;
@@ -266,10 +274,11 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
     ctx.captureIndex.SetLength(0);
     ctx.captureIndex.GrowTo(maxGroupNumber + 1, -1);
     ctx.captureIndex[0] = 0;
-    ctx.captureStack.Push(0);
-    ctx.captureStack.Push(attempt);
-    ctx.captureStack.Push(-1);
-    ctx.captureStack.Push(-1);
+    ctx.captureStack.Reserve(4);
+    ctx.captureStack.PushUnchecked(0);
+    ctx.captureStack.PushUnchecked(attempt);
+    ctx.captureStack.PushUnchecked(-1);
+    ctx.captureStack.PushUnchecked(-1);
     const int matched = root->Match(ctx);
     if (ctx.aborted) break;
     if (matched) {
@@ -281,6 +290,7 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
     }
     ctx.currentPos = rightToLeft ? attempt - 1 : NextAttempt(filter, subject, length, attempt);
   }
+  ctx.result.clear();
   ctx.pollCountdown -= filteredAttempts;
   ctx.Poll(false);
   if (ctx.stopped) {
