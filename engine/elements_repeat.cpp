@@ -157,8 +157,13 @@ int MatchSetRun(const GreedyRepeatElement& e, MatchContext& ctx) {
   if (available < e.min) return 0;
   const int most = e.extra >= available - e.min ? available : e.min + e.extra;
   const char16_t* s = ctx.subject + pos;
+  // The build has filled every set's table (see Admits).
+  const uint64_t* low = set.lowMembers;
   int n = 0;
-  while (n < most && set.Admits(s[n])) ++n;
+  for (; n < most; ++n) {
+    const char16_t u = s[n];
+    if (u < 256 ? !((low[u >> 6] >> (u & 63)) & 1u) : !set.AdmitsAny(u)) break;
+  }
   if (n < e.min) return 0;
   ctx.currentPos = pos + n;
   IntStack& bs = ctx.backtrackStack;

@@ -34,7 +34,7 @@ void IntStack::GrowFor(int n) {
 
 void IntStack::GrowTo(int n, int fill) {
   if (n > capacity_) GrowFor(n);
-  std::fill(data_ + length_, data_ + n, fill);
+  for (int i = length_; i < n; ++i) data_[i] = fill;
   length_ = n;
 }
 
