@@ -51,6 +51,11 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
     for (auto& element : compiled->owned)
       if (typeid(*element) == typeid(GreedyRepeatElement))
         compiled->NoteRepetitionFacts(static_cast<GreedyRepeatElement&>(*element));
+    if (compiled->root && typeid(*compiled->root) == typeid(GreedyRepeatElement) &&
+        compiled->maxGroupNumber == 0 && !(compiled->flags & RIGHT_TO_LEFT)) {
+      auto* repeat = static_cast<const GreedyRepeatElement*>(compiled->root);
+      if (repeat->setBody) compiled->startFilter.wholeRun = repeat;
+    }
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -147,6 +147,12 @@ class RepeatElement final : public Element {
 
 constexpr int kUnboundedExtra = 2147483647;
 
+class GreedyRepeatElement;
+
+// The units a greedy repetition of a forward set (its setBody) takes at pos,
+// or -1 when fewer than its min fit.
+int SetRunLength(const GreedyRepeatElement& e, const char16_t* subject, int length, int pos);
+
 // min mandatory iterations, then up to `extra` more, as many as possible first.
 class GreedyRepeatElement final : public Element {
  public:

@@ -151,20 +151,9 @@ int BeginGreedyOptional(const GreedyRepeatElement& e, MatchContext& ctx) {
 // least min, at most min + extra), then a frame of the start and the units
 // it may still give back, one at a time.
 int MatchSetRun(const GreedyRepeatElement& e, MatchContext& ctx) {
-  const BracketElement& set = *e.setBody;
   const int pos = ctx.currentPos;
-  const int available = ctx.subjectLength - pos;
-  if (available < e.min) return 0;
-  const int most = e.extra >= available - e.min ? available : e.min + e.extra;
-  const char16_t* s = ctx.subject + pos;
-  // The build has filled every set's table (see Admits).
-  const uint64_t* low = set.lowMembers;
-  int n = 0;
-  for (; n < most; ++n) {
-    const char16_t u = s[n];
-    if (u < 256 ? !((low[u >> 6] >> (u & 63)) & 1u) : !set.AdmitsAny(u)) break;
-  }
-  if (n < e.min) return 0;
+  const int n = SetRunLength(e, ctx.subject, ctx.subjectLength, pos);
+  if (n < 0) return 0;
   ctx.currentPos = pos + n;
   IntStack& bs = ctx.backtrackStack;
   bs.Reserve(2);
@@ -187,6 +176,22 @@ int MatchSetRunNext(const GreedyRepeatElement& e, MatchContext& ctx) {
 }
 
 }  // namespace
+
+int SetRunLength(const GreedyRepeatElement& e, const char16_t* subject, int length, int pos) {
+  const BracketElement& set = *e.setBody;
+  const int available = length - pos;
+  if (available < e.min) return -1;
+  const int most = e.extra >= available - e.min ? available : e.min + e.extra;
+  const char16_t* s = subject + pos;
+  // The build has filled every set's table (see Admits).
+  const uint64_t* low = set.lowMembers;
+  int n = 0;
+  for (; n < most; ++n) {
+    const char16_t u = s[n];
+    if (u < 256 ? !((low[u >> 6] >> (u & 63)) & 1u) : !set.AdmitsAny(u)) break;
+  }
+  return n < e.min ? -1 : n;
+}
 
 // ---- RepeatElement
 

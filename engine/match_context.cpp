@@ -232,6 +232,7 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
   const bool lineStarts = !rightToLeft && filter && filter->lineStartOnly &&
                           !(filter->enabled && filter->fewCount > 0);
   const bool filtered = !rightToLeft && filter && filter->enabled && !lineStarts;
+  const GreedyRepeatElement* wholeRun = rightToLeft || !filter ? nullptr : filter->wholeRun;
 
   int scanEnd = start < length ? start + (length - start > kScanChunk ? kScanChunk : length - start)
                                : length;
@@ -269,6 +270,21 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
       ++filteredAttempts;
     }
     const int attempt = ctx.currentPos;
+    if (wholeRun) {
+      const int n = attempt <= length ? SetRunLength(*wholeRun, subject, length, attempt) : -1;
+      if (n >= 0) {
+        ctx.pollCountdown -= filteredAttempts;
+        ctx.Poll(false);
+        ctx.result.resize(4);
+        ctx.result[0] = 1;
+        ctx.result[1] = 0;
+        ctx.result[2] = attempt;
+        ctx.result[3] = attempt + n;
+        return ctx.result;
+      }
+      ctx.currentPos = NextAttempt(filter, subject, length, attempt);
+      continue;
+    }
     ctx.backtrackStack.SetLength(0);
     ctx.captureStack.SetLength(0);
     ctx.captureIndex.SetLength(0);

@@ -16,6 +16,7 @@ namespace engine {
 
 class Element;
 class BracketElement;
+class GreedyRepeatElement;
 
 struct StartFilter {
   // false: no knowledge, try every position.
@@ -67,6 +68,10 @@ struct StartFilter {
   // run ends and nothing after it can tell where the match began. The driver
   // resumes after the run. Null when that does not hold.
   const BracketElement* leadingRun = nullptr;
+
+  // The whole pattern is one greedy repetition of a forward set ("\w+",
+  // "[^,]*") without groups: an attempt is the run of the set, no more.
+  const GreedyRepeatElement* wholeRun = nullptr;
 };
 
 StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecursion);

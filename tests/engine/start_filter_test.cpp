@@ -80,6 +80,12 @@ const Pattern kPatterns[] = {
     {u"\\b(?:ab|b)\\b", IGNORE_CASE},
     {u"\\b(?:a|-)", 0},
     {u"\\B\\w", 0},
+    // The whole pattern one run of a set, or not.
+    {u"\\w+", 0},
+    {u"[^,a]*", 0},
+    {u"\\d{2,3}", 0},
+    {u"[a-c]{2,}", IGNORE_CASE},
+    {u"(\\w+)", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -160,6 +166,31 @@ TEST(StartFilter, FewUnitsOnlyWhereAtMostFourMayBegin) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->startFilter.fewCount, c.fewCount) << "pattern #" << (&c - cases);
+  }
+}
+
+TEST(StartFilter, WholeRunOnlyWhereThePatternIsOneGreedySetRepetition) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    bool wholeRun;
+  };
+  const Case cases[] = {
+      {u"\\w+", 0, true},
+      {u"[^,]*", 0, true},
+      {u"\\d{2,3}", 0, true},
+      {u"(\\w+)", 0, false},         // a group to fill in
+      {u"\\w+?", 0, false},          // lazy
+      {u"\\w++", 0, false},          // possessive: the general path
+      {u"(?:ab)+", 0, false},         // not a set
+      {u"\\w+x", 0, false},          // something follows
+      {u"\\w+", RIGHT_TO_LEFT, false},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.wholeRun != nullptr, c.wholeRun) << "pattern #" << (&c - cases);
   }
 }
 
