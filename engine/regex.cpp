@@ -10,6 +10,7 @@
 #include "engine/compiled_pattern.h"
 #include "engine/element.h"
 #include "engine/match_context.h"
+#include "engine/result_blocks.h"
 #include "platform/codepage.h"
 
 namespace engine {
@@ -178,21 +179,23 @@ SearchResults Regex::Collect(int start) {
     control_->matches.store(0, std::memory_order_relaxed);
   }
   try {
-    std::unique_ptr<SearchResult> result(new SearchResult());
+    ResultBlocks blocks;
+    const std::shared_ptr<const SearchSource> source = Source();
+    std::unique_ptr<SearchResult> result(new (blocks, source) SearchResult());
     int from = start, previousEnd = 0;
     for (;;) {
       if (control_ && control_->stop.load(std::memory_order_relaxed)) {
         stopped_ = true;
         break;
       }
-      Search(*result, from);
+      Search(*result, from, source.get());
       if (!result->Matched()) break;
       int end = result->GetMatchEnd();
       if (end <= previousEnd) break;
       results.push_back(std::move(result));
       if (control_) control_->matches.store(results.size(), std::memory_order_relaxed);
       previousEnd = from = end;
-      result.reset(new SearchResult());
+      result.reset(new (blocks, source) SearchResult());
     }
   } catch (const std::bad_alloc&) {
     // Keep what was collected; the caller sees a shorter list, never a crash.
@@ -202,7 +205,7 @@ SearchResults Regex::Collect(int start) {
   return results;
 }
 
-void Regex::Search(SearchResult& result, int start) {
+void Regex::Search(SearchResult& result, int start, const SearchSource* source) {
   result.Clear();
   if (!subjectText_ || !compiled_) return;
   if (start < 0) start = nextStart_;
@@ -215,21 +218,37 @@ void Regex::Search(SearchResult& result, int start) {
   if (aborted) aborted_ = true;
   if (stopped) stopped_ = true;
   nextStart_ = match.size() > 3 && match[0] != 0 ? match[3] : -1;
-  result.Fill(match, Source());
+  result.Fill(match, source);
 }
 
 // ---- SearchResult ------------------------------------------------------------
 
+static_assert(sizeof(SearchResult) <= ResultBlocks::kMaxObjectBytes &&
+                  alignof(SearchResult) <= ResultBlocks::kObjectAlign,
+              "a result must fit a block's slot");
+
+void* SearchResult::operator new(std::size_t size, ResultBlocks& blocks,
+                                 const std::shared_ptr<const SearchSource>& source) {
+  return blocks.Allocate(size, source);
+}
+
+void SearchResult::operator delete(void* object, ResultBlocks&,
+                                   const std::shared_ptr<const SearchSource>&) {
+  ResultBlocks::Release(object);
+}
+
+void SearchResult::operator delete(void* object) { ResultBlocks::Release(object); }
+
 void SearchResult::Clear() {
-  source_.reset();
+  source_ = nullptr;
   spill_.clear();
   spanCount_ = 0;
   matched_ = 0;
   groupCount_ = 0;
 }
 
-void SearchResult::Fill(const std::vector<int>& matchResult, std::shared_ptr<const SearchSource> source) {
-  source_ = std::move(source);
+void SearchResult::Fill(const std::vector<int>& matchResult, const SearchSource* source) {
+  source_ = source;
   spanCount_ = static_cast<int>(matchResult.size());
   if (spanCount_ <= kInlineSpans) {
     std::copy(matchResult.begin(), matchResult.end(), inline_);

@@ -38,6 +38,7 @@
 namespace engine {
 
 class CompiledPattern;
+class ResultBlocks;
 class SearchResult;
 struct MatchContext;
 
@@ -91,7 +92,8 @@ class Regex {
   int CompileText(std::u16string text, uint32_t flags);
   void SetSubject(std::u16string text);
   SearchResults Collect(int start);
-  void Search(SearchResult& result, int start);
+  // One search from start; a match is filled in with source, the SearchAll's.
+  void Search(SearchResult& result, int start, const SearchSource* source);
   std::shared_ptr<const SearchSource> Source();
 
   std::unique_ptr<CompiledPattern> compiled_;
@@ -130,18 +132,28 @@ class SearchResult {
   // A group number by name (ASCII letters folded), -1 without a pattern, -3 when no group has it.
   int FindGroupNumber(std::u16string_view name) const;
   // The pattern, subject and flags this result shares with the others of its search.
-  const SearchSource* Source() const { return source_.get(); }
+  const SearchSource* Source() const { return source_; }
+
+  SearchResult(const SearchResult&) = delete;
+  SearchResult& operator=(const SearchResult&) = delete;
+  // Results live in blocks that also keep their source alive (result_blocks.h).
+  static void operator delete(void* object);
 
  private:
   friend class Regex;
   SearchResult() = default;
+  static void* operator new(std::size_t size, ResultBlocks& blocks,
+                            const std::shared_ptr<const SearchSource>& source);
+  static void operator delete(void* object, ResultBlocks& blocks,
+                              const std::shared_ptr<const SearchSource>& source);
   static int ToGroupNumber(long double group);
   void Clear();
-  // Copies the matcher's result: [matched, groups, s0, e0, s1, e1, ...].
-  void Fill(const std::vector<int>& matchResult, std::shared_ptr<const SearchSource> source);
+  // Copies the matcher's result: [matched, groups, s0, e0, s1, e1, ...]. The
+  // source must be the one the result's block keeps alive.
+  void Fill(const std::vector<int>& matchResult, const SearchSource* source);
   bool Span(int n, int* start, int* end) const;
 
-  std::shared_ptr<const SearchSource> source_;
+  const SearchSource* source_ = nullptr;
   // The matcher's MatchResult as it came: [matched, groups, s0, e0, s1, e1, ...],
   // held in place when short (up to three groups), so that most results cost
   // one allocation.
