@@ -178,6 +178,28 @@ inline int NextLineStart(const StartFilter& filter, const char16_t* subject, int
   return length + 1;
 }
 
+// Leftmost position from `from` on whose unit before may end the leading
+// look-behind and, when the filter knows its first units, whose own unit may
+// begin a match; length + 1 when there is none.
+inline int NextStartAfterUnitBefore(const StartFilter& filter, const char16_t* subject, int from,
+                                    int length) {
+  const StartFilter& before = *filter.unitBefore;
+  int q = from > 0 ? from - 1 : 0;
+  while (q < length) {
+    q = ScanCandidates(before, subject, q, length);
+    if (q >= length) break;
+    const int p = q + 1;
+    if (!filter.enabled || (p < length && filter.MayStartWith(subject[p]))) return p;
+    ++q;
+  }
+  return length + 1;
+}
+
+inline bool BeginsWith(const char16_t* subject, int length, int p, const std::u16string& prefix) {
+  const int n = static_cast<int>(prefix.size());
+  return n <= length - p && std::equal(prefix.begin(), prefix.end(), subject + p);
+}
+
 // Where the next attempt begins after a failed one at `attempt`.
 inline int NextAttempt(const StartFilter* filter, const char16_t* subject, int length,
                        int attempt) {
@@ -231,7 +253,8 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
   // A scan for a few first units passes lines faster than stopping at each.
   const bool lineStarts = !rightToLeft && filter && filter->lineStartOnly &&
                           !(filter->enabled && filter->fewCount > 0);
-  const bool filtered = !rightToLeft && filter && filter->enabled && !lineStarts;
+  const bool afterUnit = !rightToLeft && filter && filter->unitBefore && !lineStarts;
+  const bool filtered = !rightToLeft && filter && filter->enabled && !lineStarts && !afterUnit;
   const GreedyRepeatElement* wholeRun = rightToLeft || !filter ? nullptr : filter->wholeRun;
 
   int scanEnd = start < length ? start + (length - start > kScanChunk ? kScanChunk : length - start)
@@ -244,6 +267,10 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
     if (!filtered && --ctx.pollCountdown <= 0 && ctx.Poll()) break;
     if (lineStarts) {
       const int p = NextLineStart(*filter, subject, ctx.currentPos, length);
+      if (p > length) break;
+      ctx.currentPos = p;
+    } else if (afterUnit) {
+      const int p = NextStartAfterUnitBefore(*filter, subject, ctx.currentPos, length);
       if (p > length) break;
       ctx.currentPos = p;
     } else if (filtered) {
@@ -263,6 +290,10 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
           while (p < length && IsWordUnit(subject[p])) ++p;
           if (p > scanEnd) scanEnd = p;
           ctx.currentPos = p;
+          continue;
+        }
+        if (!filter->prefix.empty() && !BeginsWith(subject, length, p, filter->prefix)) {
+          ctx.currentPos = p + 1;
           continue;
         }
         ctx.currentPos = p;

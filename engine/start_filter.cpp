@@ -24,6 +24,8 @@ constexpr int kMaxAnalysisDepth = 256;
 
 constexpr int kUnitWords = 65536 / 64;
 
+void PrepareScan(StartFilter& filter);
+
 struct FirstUnits {
   bool known = true;     // false: any unit may come first
   bool nullable = false; // may match without consuming
@@ -333,6 +335,95 @@ const BracketElement* LeadingRunSet(const Element* root, const StartFilter& filt
   return set;
 }
 
+// The first item of a forward list, past group markers and empty items; null
+// when the list is empty or e is not a forward list.
+const Element* LeadingItem(const Element* e) {
+  if (!e || typeid(*e) != typeid(ListElement)) return nullptr;
+  auto& list = static_cast<const ListElement&>(*e);
+  if (list.rightToLeft) return nullptr;
+  for (const Element* item : list.items) {
+    if (item && (typeid(*item) == typeid(GroupMarkerElement) || typeid(*item) == typeid(EmptyElement)))
+      continue;
+    return item;
+  }
+  return nullptr;
+}
+
+std::u16string LeadingLiteral(const Element* root) {
+  const Element* first = LeadingItem(root);
+  if (!first || typeid(*first) != typeid(StringElement)) return {};
+  auto& literal = static_cast<const StringElement&>(*first);
+  if (literal.rightToLeft || literal.ignoreCase || literal.text.size() < 2) return {};
+  return literal.text;
+}
+
+// The units a right-to-left part may consume first, that is the unit just
+// before where it starts. Only literals, sets, sequences and alternatives of
+// them are read; anything else is unknown.
+FirstUnits UnitsConsumedFirstLeftwards(const Element* e, std::vector<uint64_t>& bits, int depth) {
+  const FirstUnits unknown{false, true};
+  if (!e || depth > kMaxAnalysisDepth) return unknown;
+  auto add = [&](int u) { bits[u >> 6] |= uint64_t{1} << (u & 63); };
+  const std::type_info& t = typeid(*e);
+  if (t == typeid(StringElement)) {
+    auto& s = static_cast<const StringElement&>(*e);
+    if (!s.rightToLeft) return unknown;
+    if (s.text.empty()) return {true, true};
+    const char16_t u = s.text.back();
+    add(u);
+    if (s.ignoreCase && u >= u'a' && u <= u'z') add(u - 32);
+    if (s.ignoreCase && u >= u'A' && u <= u'Z') add(u + 32);
+    return {true, false};
+  }
+  if (t == typeid(BracketElement) || t == typeid(PosixClassElement)) {
+    const bool leftwards = t == typeid(BracketElement)
+                               ? static_cast<const BracketElement&>(*e).rightToLeft
+                               : static_cast<const PosixClassElement&>(*e).rightToLeft;
+    if (!leftwards) return unknown;
+    std::vector<uint64_t> members(kUnitWords, 0);
+    SetMembers(*e, members);
+    for (int w = 0; w < kUnitWords; ++w) bits[w] |= members[w];
+    return {true, false};
+  }
+  if (t == typeid(ListElement)) {
+    auto& l = static_cast<const ListElement&>(*e);
+    if (!l.rightToLeft) return unknown;
+    for (auto it = l.items.rbegin(); it != l.items.rend(); ++it) {
+      FirstUnits f = UnitsConsumedFirstLeftwards(*it, bits, depth + 1);
+      if (!f.known || !f.nullable) return f;
+    }
+    return {true, true};
+  }
+  if (t == typeid(AlternativeElement)) {
+    auto& a = static_cast<const AlternativeElement&>(*e);
+    FirstUnits all{true, a.alternatives.empty()};
+    for (const Element* alt : a.alternatives) {
+      FirstUnits f = UnitsConsumedFirstLeftwards(alt, bits, depth + 1);
+      if (!f.known) return unknown;
+      all.nullable = all.nullable || f.nullable;
+    }
+    return all;
+  }
+  if (t == typeid(GroupMarkerElement) || t == typeid(EmptyElement)) return {true, true};
+  return unknown;
+}
+
+// A filter over the unit before each candidate, for a pattern that begins
+// with a positive look-behind which must consume a unit.
+std::shared_ptr<const StartFilter> UnitBeforeFilter(const Element* root) {
+  const Element* first = LeadingItem(root);
+  if (!first || typeid(*first) != typeid(AssertElement)) return nullptr;
+  auto& look = static_cast<const AssertElement&>(*first);
+  if (!look.positive) return nullptr;
+  auto before = std::make_shared<StartFilter>();
+  before->firstUnits.assign(kUnitWords, 0);
+  FirstUnits f = UnitsConsumedFirstLeftwards(look.body, before->firstUnits, 0);
+  if (!f.known || f.nullable) return nullptr;
+  before->enabled = true;
+  PrepareScan(*before);
+  return before;
+}
+
 }  // namespace
 
 bool StartFilter::GivesUpAfterLongest(const Element* e) const {
@@ -354,6 +445,7 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
     filter.anchoredAtStart = true;
     return filter;
   }
+  filter.unitBefore = UnitBeforeFilter(root);
   filter.firstUnits.assign(kUnitWords, 0);
   Analyzer analyzer(filter.firstUnits);
   FirstUnits first = analyzer.Visit(root, 0);
@@ -363,6 +455,15 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
   }
   filter.enabled = true;
   filter.beginsAtWordBoundary = AnchoredAt(kWordBoundary, root, 0);
+  filter.prefix = LeadingLiteral(root);
+  PrepareScan(filter);
+  return filter;
+}
+
+namespace {
+
+// The few units or runs of units that let the scan compare eight at a time.
+void PrepareScan(StartFilter& filter) {
   int count = 0;
   for (int u = 0; u < 65536 && count <= 4; ++u)
     if (filter.MayStartWith(static_cast<char16_t>(u))) {
@@ -372,7 +473,7 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
   if (count <= 4) {
     filter.fewCount = count;
     for (int i = count; i < 4; ++i) filter.few[i] = filter.few[0];
-    return filter;
+    return;
   }
   int runs = 0;
   for (int u = 0; u < 65536;) {
@@ -382,14 +483,15 @@ StartFilter BuildStartFilter(const Element* root, uint32_t flags, bool hasRecurs
     }
     int end = u;
     while (end + 1 < 65536 && filter.MayStartWith(static_cast<char16_t>(end + 1))) ++end;
-    if (runs == StartFilter::kMaxScanRanges) return filter;
+    if (runs == StartFilter::kMaxScanRanges) return;
     filter.rangeLow[runs] = static_cast<char16_t>(u);
     filter.rangeSpan[runs] = static_cast<char16_t>(end - u);
     ++runs;
     u = end + 1;
   }
   filter.rangeCount = runs;
-  return filter;
 }
+
+}  // namespace
 
 }  // namespace engine

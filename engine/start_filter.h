@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -68,6 +70,15 @@ struct StartFilter {
   // run ends and nothing after it can tell where the match began. The driver
   // resumes after the run. Null when that does not hold.
   const BracketElement* leadingRun = nullptr;
+
+  // The pattern begins with a literal of two units or more (case as it is):
+  // a candidate whose units differ is not attempted.
+  std::u16string prefix;
+
+  // The pattern begins with a look-behind that must consume a unit: a scan
+  // for the units it may end with, one before each candidate (firstUnits of
+  // this filter, with its few units and runs). Null when not known.
+  std::shared_ptr<const StartFilter> unitBefore;
 
   // The whole pattern is one greedy repetition of a forward set ("\w+",
   // "[^,]*") without groups: an attempt is the run of the set, no more.

@@ -86,6 +86,16 @@ const Pattern kPatterns[] = {
     {u"\\d{2,3}", 0},
     {u"[a-c]{2,}", IGNORE_CASE},
     {u"(\\w+)", 0},
+    // A look-behind first, or a literal prefix.
+    {u"(?<=\\$)\\w+", 0},
+    {u"(?<=ab|c)x", 0},
+    {u"(?<=a*)b", 0},
+    {u"(?<!a)b", 0},
+    {u"(?i)(?<=a)x", 0},
+    {u"(?<=[ab])\\d", 0},
+    {u"(?<=a)", 0},
+    {u"https?://\\w+", 0},
+    {u"htt|ab", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -106,6 +116,7 @@ const char16_t* const kSubjects[] = {
     u"aaa. ab  aab",
     u"\r\n\n# c\r// d\r\n  #e\n\ra\n",
     u"ab(b) -a a-b AB_b f(x)b",
+    u"$ab $1 x$y http://a https://b htt ab cab Ax aX b1 a",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -114,7 +125,7 @@ TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), p.flags);
     if (pattern.empty()) continue;  // no tree to compare
     ASSERT_NE(compiled, nullptr);
-    for (const char16_t* subjectText : kSubjects) {
+    for (const char16_t* const& subjectText : kSubjects) {
       const std::u16string subject = subjectText;
       const int length = static_cast<int>(subject.size());
       for (int start = -1; start <= length + 1; ++start) {
@@ -191,6 +202,59 @@ TEST(StartFilter, WholeRunOnlyWhereThePatternIsOneGreedySetRepetition) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->startFilter.wholeRun != nullptr, c.wholeRun) << "pattern #" << (&c - cases);
+  }
+}
+
+TEST(StartFilter, UnitBeforeScannedOnlyWhereALookBehindFirstMustConsumeOne) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    std::u16string before;     // units the scan looks for ahead of a candidate
+    std::u16string notBefore;  // units it skips
+  };
+  const Case cases[] = {
+      {u"(?<=\\$)\\w+", 0, u"$", u"a "},
+      {u"(?<=ab|c)x", 0, u"bc", u"a"},
+      {u"(?<=[a-c])x", 0, u"abc", u"d"},
+      {u"(?<=a)x", IGNORE_CASE, u"aA", u"b"},
+      {u"(?<=a*)x", 0, u"", u""},       // may consume nothing
+      {u"(?<!a)x", 0, u"", u""},        // negative
+      {u"x(?<=x)", 0, u"", u""},        // not first
+      {u"(?=a)a", 0, u"", u""},         // a look-ahead
+      {u"(?<=(a)\\1)x", 0, u"", u""},   // a back-reference inside
+      {u"(?<=a)x", RIGHT_TO_LEFT, u"", u""},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    const auto& before = compiled->startFilter.unitBefore;
+    EXPECT_EQ(before != nullptr, !c.before.empty()) << "pattern #" << (&c - cases);
+    if (!before) continue;
+    for (char16_t u : c.before) EXPECT_TRUE(before->MayStartWith(u)) << "pattern #" << (&c - cases);
+    for (char16_t u : c.notBefore) EXPECT_FALSE(before->MayStartWith(u)) << "pattern #" << (&c - cases);
+  }
+}
+
+TEST(StartFilter, LiteralPrefixOnlyWhereThePatternBeginsWithOne) {
+  struct Case {
+    const char16_t* pattern;
+    uint32_t flags;
+    std::u16string prefix;
+  };
+  const Case cases[] = {
+      {u"https?://", 0, u"http"},
+      {u"(ab)c", 0, u""},       // inside a group: not looked at
+      {u"ab", IGNORE_CASE, u""},
+      {u"a+b", 0, u""},
+      {u"ab|ac", 0, u""},
+      {u"ab", RIGHT_TO_LEFT, u""},
+  };
+  for (const Case& c : cases) {
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->startFilter.prefix, c.prefix) << "pattern #" << (&c - cases);
   }
 }
 
