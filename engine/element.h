@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/char_classes.h"
@@ -57,6 +58,15 @@ class Element {
   virtual int MatchNext(MatchContext& ctx) const = 0;
   virtual ~Element() = default;
 };
+
+// Whether e is exactly of kind K, by the address of its type_info: each kind
+// has its key function (Match) in this library, so its type_info is one
+// object, and std::type_info's == would compare the names of unequal kinds
+// character by character on the matcher's hot paths.
+template <typename K>
+inline bool IsKind(const Element& e) {
+  return &typeid(e) == &typeid(K);
+}
 
 #define VINTREL_DECLARE_MATCH                       \
   int Match(MatchContext& ctx) const override;      \

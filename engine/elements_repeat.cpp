@@ -45,7 +45,7 @@ int MatchFixedSet(const BracketElement& set, MatchContext& ctx, int n) {
 
 int MatchFixed(const Element* body, MatchContext& ctx, int n) {
   if (n == 0) return 1;
-  if (typeid(*body) == typeid(BracketElement)) {
+  if (IsKind<BracketElement>(*body)) {
     const auto& set = static_cast<const BracketElement&>(*body);
     if (!set.rightToLeft) return MatchFixedSet(set, ctx, n);
   }
@@ -64,9 +64,8 @@ int MatchFixedNext(const Element* body, MatchContext& ctx, int n) {
 // one set unit or a non-empty literal. For them a repetition can skip the
 // frame shuffling: the body's MatchNext only steps back.
 bool IsOneWayLeaf(const Element* body) {
-  const std::type_info& t = typeid(*body);
-  if (t == typeid(BracketElement) || t == typeid(PosixClassElement)) return true;
-  return t == typeid(StringElement) && !static_cast<const StringElement*>(body)->text.empty();
+  if (IsKind<BracketElement>(*body) || IsKind<PosixClassElement>(*body)) return true;
+  return IsKind<StringElement>(*body) && !static_cast<const StringElement*>(body)->text.empty();
 }
 
 // Extend for a forward set body: the same iterations, without virtual calls.
@@ -83,7 +82,7 @@ void ExtendSet(const BracketElement& set, int extra, MatchContext& ctx, int& k) 
 
 // The greedy loop of optional iterations; k counts them.
 void Extend(const Element* body, int extra, MatchContext& ctx, int& k) {
-  if (typeid(*body) == typeid(BracketElement)) {
+  if (IsKind<BracketElement>(*body)) {
     const auto& set = static_cast<const BracketElement&>(*body);
     if (!set.rightToLeft) return ExtendSet(set, extra, ctx, k);
   }

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 bool NestedAdmits(const Element* nested, char16_t u) {
-  if (typeid(*nested) == typeid(BracketElement))
+  if (IsKind<BracketElement>(*nested))
     return static_cast<const BracketElement*>(nested)->Admits(u);
-  if (typeid(*nested) == typeid(PosixClassElement))
+  if (IsKind<PosixClassElement>(*nested))
     return static_cast<const PosixClassElement*>(nested)->Admits(u);
   return false;
 }

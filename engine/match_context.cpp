@@ -100,6 +100,17 @@ inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, in
   for (const int near = to - p > 4 ? p + 4 : to; p < near; ++p)
     if (filter.MayStartWith(subject[p])) return p;
 #if defined(__SSE2__)
+  if (filter.fewCount == 1) {
+    // One unit ("<", a quote): two blocks of eight per step.
+    const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
+    for (; p + 16 <= to; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p + 8));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, a))) |
+                            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, a))) << 16;
+      if (mask) return p + (__builtin_ctz(mask) >> 1);
+    }
+  }
   if (filter.fewCount > 0) {
     const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
     const __m128i b = _mm_set1_epi16(static_cast<short>(filter.few[1]));
