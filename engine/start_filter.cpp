@@ -238,7 +238,10 @@ class RepetitionScan {
       for (const Element* alt : static_cast<const AlternativeElement&>(*e).alternatives)
         Walk(alt, depth + 1);
     } else if (t == typeid(GreedyRepeatElement)) {
-      Walk(static_cast<const GreedyRepeatElement&>(*e).body, depth + 1);
+      auto& r = static_cast<const GreedyRepeatElement&>(*e);
+      // With at most one iteration, what follows the body is what follows
+      // the repetition ("(?:\s[^<>]*)?>").
+      Walk(r.body, depth + 1, chained && r.min <= 1 && r.extra <= 1 - r.min);
     } else if (t == typeid(PossessiveRepeatElement)) {
       Walk(static_cast<const PossessiveRepeatElement&>(*e).body, depth + 1);
     } else if (t == typeid(LazyRepeatElement)) {

@@ -96,6 +96,9 @@ const Pattern kPatterns[] = {
     {u"(?<=a)", 0},
     {u"https?://\\w+", 0},
     {u"htt|ab", 0},
+    {u"(?:a[^<>]*)?>", 0},
+    {u"(?:a[^<>]*){0,2}>", 0},
+    {u"(?:a\\w*)?b", 0},
 };
 
 const char16_t* const kSubjects[] = {
@@ -117,6 +120,7 @@ const char16_t* const kSubjects[] = {
     u"\r\n\n# c\r// d\r\n  #e\n\ra\n",
     u"ab(b) -a a-b AB_b f(x)b",
     u"$ab $1 x$y http://a https://b htt ab cab Ax aX b1 a",
+    u"<a x> a>a> <ab ab> aab aa a<>",
 };
 
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
@@ -411,7 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterFacts{u"(\\w+)\\w", 0, true, false, false, u"a", u" "},     // overlaps
         FilterFacts{u"(\\w+)(?:x|)", 0, true, false, false, u"a", u" "},  // may end the match
         FilterFacts{u"(?:(\\w+)|y)\\s", 0, true, false, false, u"ay", u" "},
-        FilterFacts{u"(a+)b|(?1)a", 0, false, false, false, u"", u""}),  // recursion enters the group elsewhere
+        FilterFacts{u"(a+)b|(?1)a", 0, false, false, false, u"", u""},  // recursion enters the group elsewhere
+        // Past the end of a body that runs at most once, to what follows the repetition.
+        FilterFacts{u"(?:a[^<>]*)?>", 0, true, false, true, u"a>", u"<"},
+        FilterFacts{u"(?:a[^<>]*)*>", 0, true, false, false, u"a>", u"<"},     // may run again: "a" next
+        FilterFacts{u"(?:a[^<>]*){0,2}>", 0, true, false, false, u"a>", u"<"},
+        FilterFacts{u"(?:a\\w*)?b", 0, true, false, false, u"ab", u"<"}),     // overlaps
     [](const ::testing::TestParamInfo<FilterFacts>& info) {
       return "Pattern" + std::to_string(info.index);
     });
