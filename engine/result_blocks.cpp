@@ -32,10 +32,11 @@ constexpr std::size_t kSlotBytes = kLinkBytes + RoundUp(ResultBlocks::kMaxObject
 constexpr std::size_t kHeaderBytes = RoundUp(sizeof(Block));
 constexpr std::size_t kBlockBytes = kHeaderBytes + kSlotsPerBlock * kSlotBytes;
 
-// Freed blocks kept for the next search, up to this many bytes: a search of
-// many matches is mostly run again (every edit in the workbench), and memory
-// handed back to the system costs a page fault per page when taken again.
-constexpr std::size_t kIdleBytesLimit = std::size_t{64} << 20;
+// Freed blocks kept for the next search, up to this many bytes (about 1.5
+// million results; less in a 32-bit process): a search of many matches is
+// mostly run again (every edit in the workbench), and memory handed back to
+// the system costs a page fault per page when taken again.
+constexpr std::size_t kIdleBytesLimit = (sizeof(void*) > 4 ? std::size_t{128} : std::size_t{32}) << 20;
 constexpr int kIdleBlockLimit = static_cast<int>(kIdleBytesLimit / kBlockBytes);
 
 struct IdleBlocks {
