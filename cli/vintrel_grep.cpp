@@ -89,10 +89,6 @@ std::string JsonLine(const engine::SearchResult& match, cli::Encoding encoding) 
 }
 
 void Print(const engine::SearchResults& matches, const cli::GrepOptions& options) {
-  if (options.output == cli::Output::kCount) {
-    std::printf("%zu\n", matches.size());
-    return;
-  }
   std::string out;
   for (const auto& match : matches) {
     if (options.output == cli::Output::kJson) {
@@ -128,15 +124,24 @@ int Run(const cli::GrepOptions& options) {
                      : regex->CompileUtf16(cli::Utf8ToUtf16(pattern), options.flags);
   if (!compiled) return Fail("the pattern cannot be compiled (nested too deeply or out of memory)");
   regex->SetSearchControl(&gControl);
-  engine::SearchResults matches = gbk ? regex->SearchAll(std::string_view(subject), options.start)
-                                      : regex->SearchAllUtf16(cli::Utf8ToUtf16(subject), options.start);
-  Print(matches, options);
+  size_t found;
+  if (options.output == cli::Output::kCount) {
+    // Counted without keeping a result per match.
+    found = gbk ? regex->CountAll(std::string_view(subject), options.start)
+                : regex->CountAllUtf16(cli::Utf8ToUtf16(subject), options.start);
+    std::printf("%zu\n", found);
+  } else {
+    engine::SearchResults matches = gbk ? regex->SearchAll(std::string_view(subject), options.start)
+                                        : regex->SearchAllUtf16(cli::Utf8ToUtf16(subject), options.start);
+    Print(matches, options);
+    found = matches.size();
+  }
   std::fflush(stdout);
-  if (regex->Stopped()) return FailInterrupted(matches.size());
+  if (regex->Stopped()) return FailInterrupted(found);
   if (regex->Aborted())
     return Fail("the matcher aborted a search (pattern too deep for its stack); " +
-                std::to_string(matches.size()) + " matches found before it");
-  return matches.empty() ? kNoMatch : kMatched;
+                std::to_string(found) + " matches found before it");
+  return found == 0 ? kNoMatch : kMatched;
 }
 
 }  // namespace

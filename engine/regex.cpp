@@ -157,6 +157,15 @@ SearchResults Regex::SearchAllUtf16(std::u16string_view subject, int start) {
   return Collect(start);
 }
 
+SearchResults Regex::SearchAllUtf16(std::u16string&& subject, int start) {
+  try {
+    SetSubject(std::move(subject));
+  } catch (const std::bad_alloc&) {
+    SetSubject(std::u16string());
+  }
+  return Collect(start);
+}
+
 std::shared_ptr<const SearchSource> Regex::Source() {
   if (!source_) {
     auto source = std::make_shared<SearchSource>();
@@ -172,6 +181,30 @@ std::shared_ptr<const SearchSource> Regex::Source() {
 // does not end beyond the previous one ends the collection and is not kept.
 SearchResults Regex::Collect(int start) {
   SearchResults results;
+  Run(start, &results);
+  return results;
+}
+
+size_t Regex::CountAll(std::string_view subject, int start) {
+  try {
+    SetSubject(platform::AnsiToUtf16(subject));
+  } catch (const std::bad_alloc&) {
+    SetSubject(std::u16string());
+  }
+  return Run(start, nullptr);
+}
+
+size_t Regex::CountAllUtf16(std::u16string&& subject, int start) {
+  try {
+    SetSubject(std::move(subject));
+  } catch (const std::bad_alloc&) {
+    SetSubject(std::u16string());
+  }
+  return Run(start, nullptr);
+}
+
+size_t Regex::Run(int start, SearchResults* results) {
+  size_t count = 0;
   aborted_ = false;
   stopped_ = false;
   if (control_) {
@@ -192,17 +225,18 @@ SearchResults Regex::Collect(int start) {
       if (!result->Matched()) break;
       int end = result->GetMatchEnd();
       if (end <= previousEnd) break;
-      results.push_back(std::move(result));
-      if (control_) control_->matches.store(results.size(), std::memory_order_relaxed);
+      if (results) results->push_back(std::move(result));
+      ++count;
+      if (control_) control_->matches.store(count, std::memory_order_relaxed);
       previousEnd = from = end;
-      result.reset(new (blocks, source) SearchResult());
+      if (results) result.reset(new (blocks, source) SearchResult());
     }
   } catch (const std::bad_alloc&) {
     // Keep what was collected; the caller sees a shorter list, never a crash.
   }
   // Kept for one SearchAll only: a deep search may have grown it large.
   context_.reset();
-  return results;
+  return count;
 }
 
 void Regex::Search(SearchResult& result, int start, const SearchSource* source) {

@@ -75,6 +75,15 @@ class Regex {
   SearchResults SearchAll(const char* subject = nullptr, int start = 0);
   SearchResults SearchAll(std::string_view subject, int start = 0);
   SearchResults SearchAllUtf16(std::u16string_view subject, int start = 0);
+  // The same, keeping the caller's text as the results' subject instead of a
+  // copy of it (megabytes for a large file).
+  SearchResults SearchAllUtf16(std::u16string&& subject, int start = 0);
+  SearchResults SearchAllUtf16(const char16_t* subject, int start = 0) {
+    return SearchAllUtf16(std::u16string_view(subject ? subject : u""), start);
+  }
+  // How many matches SearchAll would collect, without making results.
+  size_t CountAll(std::string_view subject, int start = 0);
+  size_t CountAllUtf16(std::u16string&& subject, int start = 0);
 
   // The control that later searches poll and report to; nullptr (the
   // default): none. It must outlive every search made while it is set.
@@ -92,6 +101,8 @@ class Regex {
   int CompileText(std::u16string text, uint32_t flags);
   void SetSubject(std::u16string text);
   SearchResults Collect(int start);
+  // The matches from start on: kept in *results, or only counted when it is null.
+  size_t Run(int start, SearchResults* results);
   // One search from start; a match is filled in with source, the SearchAll's.
   void Search(SearchResult& result, int start, const SearchSource* source);
   std::shared_ptr<const SearchSource> Source();

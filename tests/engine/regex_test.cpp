@@ -39,6 +39,23 @@ TEST_P(SearchAllCollects, Spans) {
   ASSERT_TRUE(regex);
   ASSERT_EQ(regex->CompileUtf16(c.pattern, c.flags), 1);
   EXPECT_EQ(MatchSpans(regex->SearchAllUtf16(c.subject, c.start)), c.expected);
+  // A subject handed over, and a count without results, agree with it.
+  ASSERT_EQ(regex->CompileUtf16(c.pattern, c.flags), 1);
+  EXPECT_EQ(MatchSpans(regex->SearchAllUtf16(std::u16string(c.subject), c.start)), c.expected);
+  ASSERT_EQ(regex->CompileUtf16(c.pattern, c.flags), 1);
+  EXPECT_EQ(regex->CountAllUtf16(std::u16string(c.subject), c.start), c.expected.size());
+}
+
+TEST(Regex, CountAllReadsAnsiTextAndStopsLikeSearchAll) {
+  auto regex = Regex::Create();
+  ASSERT_EQ(regex->Compile("\\d+"), 1);
+  EXPECT_EQ(regex->CountAll(std::string_view("\xD6\xD0" "1" "\xCE\xC4" "22")), 2u);  // GBK text with two numbers
+  EXPECT_FALSE(regex->Stopped());
+  SearchControl control;
+  control.stop = true;
+  regex->SetSearchControl(&control);
+  EXPECT_EQ(regex->CountAll(std::string_view("1 2 3")), 0u);
+  EXPECT_TRUE(regex->Stopped());
 }
 
 INSTANTIATE_TEST_SUITE_P(
