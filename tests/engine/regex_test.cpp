@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "engine/flags.h"
+#include "support/match_spans.h"
 
 namespace engine {
 namespace {
-
-using Spans = std::vector<std::pair<int, int>>;
-
-Spans MatchSpans(const SearchResults& results) {
-  Spans spans;
-  for (const auto& r : results) spans.emplace_back(r->GetMatchStart(), r->GetMatchEnd());
-  return spans;
-}
 
 struct CollectCase {
   const char16_t* pattern;
@@ -143,7 +136,9 @@ TEST(SearchResult, GroupsThatTookNoPartAndGroupsThatDoNotExist) {
   for (const auto& c : cases) {
     EXPECT_EQ(r.GetGroupStart(c.group), c.start) << c.group;
     EXPECT_EQ(r.GetGroupEnd(c.group), c.end) << c.group;
-    if (c.group != 0) EXPECT_EQ(r.GetGroupText(c.group), "") << c.group;
+    if (c.group != 0) {
+      EXPECT_EQ(r.GetGroupText(c.group), "") << c.group;
+    }
   }
 }
 

@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "engine/flags.h"
+#include "support/match_spans.h"
 #include "vintrel/vintrel.h"
 
 namespace engine {
 namespace {
-
-using Spans = std::vector<std::pair<int, int>>;
-
-Spans MatchSpans(const SearchResults& results) {
-  Spans spans;
-  for (const auto& r : results) spans.emplace_back(r->GetMatchStart(), r->GetMatchEnd());
-  return spans;
-}
 
 std::u16string Repeat(const char16_t* unit, int n) {
   std::u16string s;

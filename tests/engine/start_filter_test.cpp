@@ -3,6 +3,9 @@
 // them, and the two searches must agree span for span.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "engine/compiled_pattern.h"
 #include "engine/flags.h"
 
@@ -123,6 +126,19 @@ const char16_t* const kSubjects[] = {
     u"<a x> a>a> <ab ab> aab aa a<>",
 };
 
+// Builds each case's pattern and hands its filter to check, the case's
+// place in the table traced for messages.
+template <typename Case, size_t N, typename Check>
+void CheckFilters(const Case (&cases)[N], Check check) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pattern #" + std::to_string(&c - cases));
+    const std::u16string pattern = c.pattern;
+    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
+    ASSERT_NE(compiled, nullptr);
+    check(c, compiled->startFilter);
+  }
+}
+
 TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
   for (const Pattern& p : kPatterns) {
     const std::u16string pattern = p.text;
@@ -176,12 +192,9 @@ TEST(StartFilter, FewUnitsOnlyWhereAtMostFourMayBegin) {
       {u"a*", 0, 0},                        // may match empty
       {u"(?:a|)b", 0, 2},                   // empty alternative: "b" may begin too
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.fewCount, c.fewCount) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.fewCount, c.fewCount);
+  });
 }
 
 TEST(StartFilter, WholeRunOnlyWhereThePatternIsOneGreedySetRepetition) {
@@ -201,12 +214,9 @@ TEST(StartFilter, WholeRunOnlyWhereThePatternIsOneGreedySetRepetition) {
       {u"\\w+x", 0, false},          // something follows
       {u"\\w+", RIGHT_TO_LEFT, false},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.wholeRun != nullptr, c.wholeRun) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.wholeRun != nullptr, c.wholeRun);
+  });
 }
 
 TEST(StartFilter, UnitBeforeScannedOnlyWhereALookBehindFirstMustConsumeOne) {
@@ -228,16 +238,13 @@ TEST(StartFilter, UnitBeforeScannedOnlyWhereALookBehindFirstMustConsumeOne) {
       {u"(?<=(a)\\1)x", 0, u"", u""},   // a back-reference inside
       {u"(?<=a)x", RIGHT_TO_LEFT, u"", u""},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    const auto& before = compiled->startFilter.unitBefore;
-    EXPECT_EQ(before != nullptr, !c.before.empty()) << "pattern #" << (&c - cases);
-    if (!before) continue;
-    for (char16_t u : c.before) EXPECT_TRUE(before->MayStartWith(u)) << "pattern #" << (&c - cases);
-    for (char16_t u : c.notBefore) EXPECT_FALSE(before->MayStartWith(u)) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    const auto& before = filter.unitBefore;
+    EXPECT_EQ(before != nullptr, !c.before.empty());
+    if (!before) return;
+    for (char16_t u : c.before) EXPECT_TRUE(before->MayStartWith(u));
+    for (char16_t u : c.notBefore) EXPECT_FALSE(before->MayStartWith(u));
+  });
 }
 
 TEST(StartFilter, LiteralPrefixOnlyWhereThePatternBeginsWithOne) {
@@ -254,12 +261,9 @@ TEST(StartFilter, LiteralPrefixOnlyWhereThePatternBeginsWithOne) {
       {u"ab|ac", 0, u""},
       {u"ab", RIGHT_TO_LEFT, u""},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.prefix, c.prefix) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.prefix, c.prefix);
+  });
 }
 
 TEST(StartFilter, LineStartsOnlyWhereEveryMatchBeginsWithALineAnchor) {
@@ -278,12 +282,9 @@ TEST(StartFilter, LineStartsOnlyWhereEveryMatchBeginsWithALineAnchor) {
       {u"(?=^)a", LINE_ANCHORS, false},    // inside a look-ahead: not analysed
       {u"\\b^a", LINE_ANCHORS, false},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.lineStartOnly, c.lineStartOnly) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.lineStartOnly, c.lineStartOnly);
+  });
 }
 
 TEST(StartFilter, InsideOfWordsSkippedOnlyWhereEveryMatchBeginsWithABoundary) {
@@ -302,12 +303,9 @@ TEST(StartFilter, InsideOfWordsSkippedOnlyWhereEveryMatchBeginsWithABoundary) {
       {u"(?=\\b)\\w", 0, false},         // inside a look-ahead: not analysed
       {u"\\b\\w", RIGHT_TO_LEFT, false},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.beginsAtWordBoundary, c.beginsAtWordBoundary) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.beginsAtWordBoundary, c.beginsAtWordBoundary);
+  });
 }
 
 // After a failed attempt the driver resumes past the run of the leading set
@@ -337,12 +335,9 @@ TEST(StartFilter, LeadingRunSkippedOnlyWhereNoLaterStartCanDiffer) {
       {u"\\w+@(?R)?", 0, false},           // recursion
       {u"\\w+@\\G", GLOBAL, false},         // "\\G"
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.leadingRun != nullptr, c.skips) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.leadingRun != nullptr, c.skips);
+  });
 }
 
 // Otherwise up to eight runs of first units are compared eight units at a time.
@@ -361,12 +356,9 @@ TEST(StartFilter, ScanRangesOnlyWhereAtMostEightRunsMayBegin) {
       {u"ab", 0, 0},               // few units: the other scan
       {u"\\d", RIGHT_TO_LEFT, 0},
   };
-  for (const Case& c : cases) {
-    const std::u16string pattern = c.pattern;
-    auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), c.flags);
-    ASSERT_NE(compiled, nullptr);
-    EXPECT_EQ(compiled->startFilter.rangeCount, c.rangeCount) << "pattern #" << (&c - cases);
-  }
+  CheckFilters(cases, [](const Case& c, const StartFilter& filter) {
+    EXPECT_EQ(filter.rangeCount, c.rangeCount);
+  });
 }
 
 TEST_P(StartFilterFacts, AsAnalysed) {
