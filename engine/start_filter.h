@@ -1,12 +1,14 @@
-// Start-position filter: which positions of the subject can begin a match,
-// plus one more fact about the tree that let the matcher skip work whose
-// outcome is certain.
+// Start-position filter: which positions of the subject can begin a match
+// (first units, line starts, word starts, the unit before a look-behind, a
+// literal prefix, the run of a leading set), plus facts about the tree that
+// let the matcher skip work whose outcome is certain (repetitions that give
+// up after their longest end, a pattern that is one run of a set).
 //
 // This file's one entry point is BuildStartFilter, called once at the end of a
 // build. The driver consults the filter to skip start positions at which the
 // plain algorithm would certainly fail, so every result stays exactly what the
-// unfiltered search gives. When the analysis is unsure it leaves the filter
-// disabled and every position is tried.
+// unfiltered search gives; a search without a filter takes none of these
+// shortcuts. When the analysis is unsure it leaves a fact out.
 #pragma once
 
 #include <cstdint>
