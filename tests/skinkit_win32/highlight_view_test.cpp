@@ -1,8 +1,6 @@
 // Highlights of a long text: what scrolls into view shows its highlights, and
 // taking them off leaves none behind, also where the user typed after them.
-#include "kit.h"
-
-#include <richedit.h>
+#include "rich_box.h"
 
 #include <string>
 #include <vector>
@@ -13,14 +11,10 @@ constexpr COLORREF kGreen = 0x0051FF4D, kRed = 0x004D4DFF;
 constexpr int kLines = 3000;
 constexpr int kLine = 14;  // box positions per line: "line 00000 ab" and the break
 
-class HighlightViewTest : public KitTest {
+class HighlightViewTest : public RichBoxTest {
  protected:
   void SetUp() override {
-    KitTest::SetUp();
-    rich = api.CreateControl_SkinRichEdit(window, -1, 10, 10, 300, 80);
-    ASSERT_NE(rich, 0);
-    box = Inner(rich, L"rich");
-    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
     std::string text;
     char line[32];
     for (int i = 0; i < kLines; ++i) {
@@ -32,31 +26,12 @@ class HighlightViewTest : public KitTest {
       starts.push_back(i * kLine + 5);  // the number
       lengths.push_back(5);
     }
-    odd = Format(kGreen);
-    even = Format(kRed);
+    odd = BackgroundFormat(kGreen);
+    even = BackgroundFormat(kRed);
     Pump();
-  }
-  static CHARFORMAT2W Format(COLORREF back) {
-    CHARFORMAT2W cf = {};
-    cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_BACKCOLOR;
-    cf.crBackColor = back;
-    return cf;
   }
   void Highlight() {
     api.RichEdit_SetHighlights(rich, starts.data(), lengths.data(), kLines, &odd, &even);
-  }
-  // The background at a position, -1 for none; the selection is put back.
-  LONG BackAt(int pos) {
-    CHARRANGE kept;
-    SendMessageW(box, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    CHARRANGE r = {pos, pos + 1};
-    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
-    CHARFORMAT2W cf = {};
-    cf.cbSize = sizeof cf;
-    SendMessageW(box, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    return (cf.dwEffects & CFE_AUTOBACKCOLOR) ? -1 : static_cast<LONG>(cf.crBackColor);
   }
   // The view moved by the scroll bar or the wheel, then drawn.
   void Scroll(WPARAM how) {
@@ -72,8 +47,6 @@ class HighlightViewTest : public KitTest {
   }
   int FirstLineShown() { return static_cast<int>(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0)); }
 
-  SkinHandle rich = 0;
-  HWND box = nullptr;
   std::vector<int> starts, lengths;
   CHARFORMAT2W odd{}, even{};
 };

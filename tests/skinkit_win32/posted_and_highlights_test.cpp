@@ -1,9 +1,7 @@
 // Events posted from another thread, the rich-text box's highlights and Esc.
-#include <richedit.h>
-
 #include <thread>
 
-#include "kit.h"
+#include "rich_box.h"
 
 namespace {
 
@@ -26,38 +24,13 @@ TEST_F(KitTest, EventsPostedFromAnotherThreadArriveThroughTheMessageLoopInOrder)
   }
 }
 
-class HighlightTest : public KitTest {
+class HighlightTest : public RichBoxTest {
  protected:
   void SetUp() override {
-    KitTest::SetUp();
-    rich = api.CreateControl_SkinRichEdit(window, -1, 10, 10, 300, 80);
-    ASSERT_NE(rich, 0);
-    box = Inner(rich, L"rich");
-    ASSERT_NE(box, nullptr);
-    odd = Format(0x0051FF4D);
-    even = Format(0x004D4DFF);
+    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
+    odd = BackgroundFormat(0x0051FF4D, CFM_BACKCOLOR | CFM_COLOR);
+    even = BackgroundFormat(0x004D4DFF, CFM_BACKCOLOR | CFM_COLOR);
   }
-  static CHARFORMAT2W Format(COLORREF back) {
-    CHARFORMAT2W cf = {};
-    cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_BACKCOLOR | CFM_COLOR;
-    cf.crBackColor = back;
-    return cf;
-  }
-  // The background at a position, -1 for none; read without moving the box's selection.
-  LONG BackAt(int pos) {
-    CHARRANGE kept;
-    SendMessageW(box, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    CHARRANGE r = {pos, pos + 1};
-    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
-    CHARFORMAT2W cf = {};
-    cf.cbSize = sizeof cf;
-    SendMessageW(box, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    return (cf.dwEffects & CFE_AUTOBACKCOLOR) ? -1 : static_cast<LONG>(cf.crBackColor);
-  }
-  SkinHandle rich = 0;
-  HWND box = nullptr;
   CHARFORMAT2W odd{}, even{};
 };
 

@@ -1,23 +1,17 @@
 // A long text written into an empty rich-text box goes in a part at a time
 // between the window's other work; reads, typing and other calls meanwhile
 // see the whole text.
-#include "kit.h"
-
-#include <richedit.h>
+#include "rich_box.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class LongTextTest : public KitTest {
+class LongTextTest : public RichBoxTest {
  protected:
   void SetUp() override {
-    KitTest::SetUp();
-    rich = api.CreateControl_SkinRichEdit(window, -1, 10, 10, 300, 80);
-    ASSERT_NE(rich, 0);
-    box = Inner(rich, L"rich");
-    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
     for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(100000 + i) + "\r\n";  // 260,000 bytes
     ASSERT_GT(text.size(), 200000u);
   }
@@ -38,8 +32,6 @@ class LongTextTest : public KitTest {
       Sleep(5);
     }
   }
-  SkinHandle rich = 0;
-  HWND box = nullptr;
   std::string text;
 };
 
@@ -74,28 +66,14 @@ TEST_F(LongTextTest, HighlightsSetMeanwhileShowAndTheRestComesWithout) {
     starts.push_back(i * 12 + 5);
     lengths.push_back(6);
   }
-  CHARFORMAT2W odd = {}, even = {};
-  odd.cbSize = even.cbSize = sizeof odd;
-  odd.dwMask = even.dwMask = CFM_BACKCOLOR;
-  odd.crBackColor = 0x0051FF4D;
-  even.crBackColor = 0x004D4DFF;
+  const CHARFORMAT2W odd = BackgroundFormat(0x0051FF4D), even = BackgroundFormat(0x004D4DFF);
   api.RichEdit_SetHighlights(rich, starts.data(), lengths.data(), 20000, &odd, &even);
   PumpFor(3000);
   EXPECT_EQ(Native(), text);
   // The first line shows its highlight; a line written later has no colour
   // where no stretch is.
-  CHARFORMAT2W cf = {};
-  cf.cbSize = sizeof cf;
-  for (int pos : {5, 15000 * 12 + 2}) {
-    CHARRANGE r = {pos, pos + 1};
-    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
-    SendMessageW(box, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    if (pos == 5) {
-      EXPECT_EQ(cf.crBackColor, 0x0051FF4Du);
-    } else {
-      EXPECT_TRUE(cf.dwEffects & CFE_AUTOBACKCOLOR) << std::hex << cf.crBackColor;
-    }
-  }
+  EXPECT_EQ(BackAt(5), 0x0051FF4D);
+  EXPECT_EQ(BackAt(15000 * 12 + 2), -1);
 }
 
 TEST_F(LongTextTest, TextWithLoneBreaksIsWrittenAtOnce) {
