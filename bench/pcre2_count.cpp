@@ -8,13 +8,11 @@
 //
 // -i, -m and -s stand for vintrel-grep's letters, with "$" only at the very
 // end and "^" under -m also after a final LF, as in Vintrel. Prints the count.
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "bench/pcre2_peer.h"
 #include "cli/utf8.h"
 
 int main(int argc, char** argv) {
@@ -53,13 +51,9 @@ int main(int argc, char** argv) {
   const std::u16string pattern = cli::Utf8ToUtf16(argv[i]);
   const std::u16string subject = cli::Utf8ToUtf16(bytes);
 
-  pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(context, PCRE2_NEWLINE_LF);
   int error;
   PCRE2_SIZE offset;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-                                   &error, &offset, context);
-  pcre2_compile_context_free(context);
+  pcre2_code* code = CompilePeer(pattern, options, &error, &offset);
   if (!code) {
     std::fprintf(stderr, "pcre2_count: PCRE2 refuses the pattern (error %d at %zu)\n", error, offset);
     return 2;
@@ -68,17 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pcre2_count: no JIT for this pattern\n");
     return 2;
   }
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
-  auto text = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  long count = 0;
-  PCRE2_SIZE start = 0, previousEnd = 0;
-  while (pcre2_match(code, text, subject.size(), start, jit ? 0 : PCRE2_NO_JIT, data, nullptr) > 0) {
-    PCRE2_SIZE end = pcre2_get_ovector_pointer(data)[1];
-    if (end <= previousEnd) break;
-    ++count;
-    previousEnd = start = end;
-  }
-  pcre2_match_data_free(data);
+  const long count = CountPeerMatches(code, subject, jit);
   pcre2_code_free(code);
   std::printf("%ld\n", count);
   return count > 0 ? 0 : 1;

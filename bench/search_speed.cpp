@@ -6,9 +6,6 @@
 // a match that does not end beyond the previous one ends the count.
 //
 //   search_speed [TEXT_FILE] [RUNS] [NAME_PART]   (only the patterns whose name has it)
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/pcre2_peer.h"
 #include "cli/utf8.h"
 #include "engine/flags.h"
 #include "vintrel/vintrel.h"
@@ -94,28 +92,14 @@ long CountPcre2(const Case& c, const std::u16string& text, bool jit) {
   if (c.flags & engine::IGNORE_CASE) compileOptions |= PCRE2_CASELESS;
   if (c.flags & engine::LINE_ANCHORS) compileOptions |= PCRE2_MULTILINE;
   if (c.flags & engine::DOT_ALL) compileOptions |= PCRE2_DOTALL;
-  pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(context, PCRE2_NEWLINE_LF);
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(c.pattern), PCRE2_ZERO_TERMINATED,
-                                   compileOptions, &error, &offset, context);
-  pcre2_compile_context_free(context);
+  const std::u16string pattern = c.pattern;
+  pcre2_code* code = CompilePeer(pattern, compileOptions, &error, &offset);
   if (!code) return -1;
   if (jit && pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
     pcre2_code_free(code);
     return -1;
   }
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
-  auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-  long count = 0;
-  PCRE2_SIZE start = 0, previousEnd = 0;
-  uint32_t options = jit ? 0 : PCRE2_NO_JIT;
-  while (pcre2_match(code, subject, text.size(), start, options, data, nullptr) > 0) {
-    PCRE2_SIZE end = pcre2_get_ovector_pointer(data)[1];
-    if (end <= previousEnd) break;
-    ++count;
-    previousEnd = start = end;
-  }
-  pcre2_match_data_free(data);
+  const long count = CountPeerMatches(code, text, jit);
   pcre2_code_free(code);
   return count;
 }
