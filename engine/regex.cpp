@@ -134,35 +134,34 @@ void Regex::SetSubject(std::u16string text) {
   if (!text.empty()) subjectText_ = std::make_shared<const std::u16string>(std::move(text));
 }
 
+// The subject of the next searches made by make(); none when memory runs out
+// (the conversion or the copy included).
+template <typename Make>
+void Regex::LoadSubject(Make make) {
+  try {
+    SetSubject(make());
+  } catch (const std::bad_alloc&) {
+    SetSubject(std::u16string());
+  }
+}
+
 SearchResults Regex::SearchAll(const char* subject, int start) {
   if (!subject) return Collect(start);
   return SearchAll(std::string_view(subject), start);
 }
 
 SearchResults Regex::SearchAll(std::string_view subject, int start) {
-  try {
-    SetSubject(platform::AnsiToUtf16(subject));
-  } catch (const std::bad_alloc&) {
-    SetSubject(std::u16string());
-  }
+  LoadSubject([&] { return platform::AnsiToUtf16(subject); });
   return Collect(start);
 }
 
 SearchResults Regex::SearchAllUtf16(std::u16string_view subject, int start) {
-  try {
-    SetSubject(std::u16string(subject));
-  } catch (const std::bad_alloc&) {
-    SetSubject(std::u16string());
-  }
+  LoadSubject([&] { return std::u16string(subject); });
   return Collect(start);
 }
 
 SearchResults Regex::SearchAllUtf16(std::u16string&& subject, int start) {
-  try {
-    SetSubject(std::move(subject));
-  } catch (const std::bad_alloc&) {
-    SetSubject(std::u16string());
-  }
+  LoadSubject([&] { return std::move(subject); });
   return Collect(start);
 }
 
@@ -186,20 +185,12 @@ SearchResults Regex::Collect(int start) {
 }
 
 size_t Regex::CountAll(std::string_view subject, int start) {
-  try {
-    SetSubject(platform::AnsiToUtf16(subject));
-  } catch (const std::bad_alloc&) {
-    SetSubject(std::u16string());
-  }
+  LoadSubject([&] { return platform::AnsiToUtf16(subject); });
   return Run(start, nullptr);
 }
 
 size_t Regex::CountAllUtf16(std::u16string&& subject, int start) {
-  try {
-    SetSubject(std::move(subject));
-  } catch (const std::bad_alloc&) {
-    SetSubject(std::u16string());
-  }
+  LoadSubject([&] { return std::move(subject); });
   return Run(start, nullptr);
 }
 

@@ -100,6 +100,8 @@ class Regex {
   Regex();
   int CompileText(std::u16string text, uint32_t flags);
   void SetSubject(std::u16string text);
+  template <typename Make>
+  void LoadSubject(Make make);
   SearchResults Collect(int start);
   // The matches from start on: kept in *results, or only counted when it is null.
   size_t Run(int start, SearchResults* results);
