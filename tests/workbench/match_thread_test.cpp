@@ -54,12 +54,13 @@ TEST_F(MatchThreadTest, ASearchStoppedFromAnotherThreadReturnsStopped) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     struct Run {
-      Case* c;
+      Case* c = nullptr;
       engine::SearchControl control;
       engine::SearchResults results;
       bool stopped = false;
       std::atomic<bool> done{false};
-    } run{&c};
+    } run;
+    run.c = &c;
     void* thread = platform::StartThread(
         [](void* p) {
           auto* r = static_cast<Run*>(p);
