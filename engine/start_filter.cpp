@@ -56,9 +56,13 @@ void SetMembers(const Element& set, std::vector<uint64_t>& members) {
     for (int w = 0; w < kUnitWords; ++w) members[w] = ~members[w];
 }
 
+// leftwards: for a right-to-left part, whose first consumed unit is the one
+// just before where it starts (a look-behind's body); a part of the other
+// direction is then unknown, as right-to-left parts are when going forwards.
 class Analyzer {
  public:
-  explicit Analyzer(std::vector<uint64_t>& bits) : bits_(bits) {}
+  explicit Analyzer(std::vector<uint64_t>& bits, bool leftwards = false)
+      : bits_(bits), leftwards_(leftwards) {}
 
   FirstUnits Visit(const Element* e, int depth) {
     FirstUnits unknown{false, true};
@@ -66,20 +70,21 @@ class Analyzer {
     const std::type_info& t = typeid(*e);
     if (t == typeid(StringElement)) return VisitString(static_cast<const StringElement&>(*e));
     if (t == typeid(BracketElement)) {
-      if (static_cast<const BracketElement&>(*e).rightToLeft) return unknown;
+      if ((static_cast<const BracketElement&>(*e).rightToLeft != 0) != leftwards_) return unknown;
       AddMembers(*e);
       return {true, false};
     }
     if (t == typeid(PosixClassElement)) {
-      if (static_cast<const PosixClassElement&>(*e).rightToLeft) return unknown;
+      if ((static_cast<const PosixClassElement&>(*e).rightToLeft != 0) != leftwards_) return unknown;
       AddMembers(*e);
       return {true, false};
     }
     if (t == typeid(ListElement)) {
       auto& l = static_cast<const ListElement&>(*e);
-      if (l.rightToLeft) return unknown;
-      for (const Element* item : l.items) {
-        FirstUnits f = Visit(item, depth + 1);
+      if ((l.rightToLeft != 0) != leftwards_) return unknown;
+      const size_t n = l.items.size();
+      for (size_t i = 0; i < n; ++i) {  // in the order they are matched
+        FirstUnits f = Visit(l.items[leftwards_ ? n - 1 - i : i], depth + 1);
         if (!f.known) return unknown;
         if (!f.nullable) return {true, false};
       }
@@ -134,9 +139,9 @@ class Analyzer {
 
  private:
   FirstUnits VisitString(const StringElement& s) {
-    if (s.rightToLeft) return {false, true};
+    if ((s.rightToLeft != 0) != leftwards_) return {false, true};
     if (s.text.empty()) return {true, true};
-    const char16_t u = s.text[0];
+    const char16_t u = leftwards_ ? s.text.back() : s.text[0];
     Add(u);
     if (s.ignoreCase) {
       if (u >= u'a' && u <= u'z') Add(u - 32);
@@ -159,6 +164,7 @@ class Analyzer {
   }
 
   std::vector<uint64_t>& bits_;
+  bool leftwards_;
 };
 
 // Whether every match must begin with a positive boundary of `kind` ("\A",
@@ -360,57 +366,6 @@ std::u16string LeadingLiteral(const Element* root) {
   return literal.text;
 }
 
-// The units a right-to-left part may consume first, that is the unit just
-// before where it starts. Only literals, sets, sequences and alternatives of
-// them are read; anything else is unknown.
-FirstUnits UnitsConsumedFirstLeftwards(const Element* e, std::vector<uint64_t>& bits, int depth) {
-  const FirstUnits unknown{false, true};
-  if (!e || depth > kMaxAnalysisDepth) return unknown;
-  auto add = [&](int u) { bits[u >> 6] |= uint64_t{1} << (u & 63); };
-  const std::type_info& t = typeid(*e);
-  if (t == typeid(StringElement)) {
-    auto& s = static_cast<const StringElement&>(*e);
-    if (!s.rightToLeft) return unknown;
-    if (s.text.empty()) return {true, true};
-    const char16_t u = s.text.back();
-    add(u);
-    if (s.ignoreCase && u >= u'a' && u <= u'z') add(u - 32);
-    if (s.ignoreCase && u >= u'A' && u <= u'Z') add(u + 32);
-    return {true, false};
-  }
-  if (t == typeid(BracketElement) || t == typeid(PosixClassElement)) {
-    const bool leftwards = t == typeid(BracketElement)
-                               ? static_cast<const BracketElement&>(*e).rightToLeft
-                               : static_cast<const PosixClassElement&>(*e).rightToLeft;
-    if (!leftwards) return unknown;
-    std::vector<uint64_t> members(kUnitWords, 0);
-    SetMembers(*e, members);
-    for (int w = 0; w < kUnitWords; ++w) bits[w] |= members[w];
-    return {true, false};
-  }
-  if (t == typeid(ListElement)) {
-    auto& l = static_cast<const ListElement&>(*e);
-    if (!l.rightToLeft) return unknown;
-    for (auto it = l.items.rbegin(); it != l.items.rend(); ++it) {
-      FirstUnits f = UnitsConsumedFirstLeftwards(*it, bits, depth + 1);
-      if (!f.known || !f.nullable) return f;
-    }
-    return {true, true};
-  }
-  if (t == typeid(AlternativeElement)) {
-    auto& a = static_cast<const AlternativeElement&>(*e);
-    FirstUnits all{true, a.alternatives.empty()};
-    for (const Element* alt : a.alternatives) {
-      FirstUnits f = UnitsConsumedFirstLeftwards(alt, bits, depth + 1);
-      if (!f.known) return unknown;
-      all.nullable = all.nullable || f.nullable;
-    }
-    return all;
-  }
-  if (t == typeid(GroupMarkerElement) || t == typeid(EmptyElement)) return {true, true};
-  return unknown;
-}
-
 // A filter over the unit before each candidate, for a pattern that begins
 // with a positive look-behind which must consume a unit.
 std::shared_ptr<const StartFilter> UnitBeforeFilter(const Element* root) {
@@ -420,7 +375,7 @@ std::shared_ptr<const StartFilter> UnitBeforeFilter(const Element* root) {
   if (!look.positive) return nullptr;
   auto before = std::make_shared<StartFilter>();
   before->firstUnits.assign(kUnitWords, 0);
-  FirstUnits f = UnitsConsumedFirstLeftwards(look.body, before->firstUnits, 0);
+  FirstUnits f = Analyzer(before->firstUnits, /*leftwards=*/true).Visit(look.body, 0);
   if (!f.known || f.nullable) return nullptr;
   before->enabled = true;
   PrepareScan(*before);
