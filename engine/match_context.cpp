@@ -7,10 +7,7 @@
 #include "engine/element.h"
 #include "engine/flags.h"
 #include "engine/start_filter.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/unit_scan.h"
 
 namespace engine {
 
@@ -93,60 +90,6 @@ void BuildResult(MatchContext& ctx, int maxGroupNumber) {
 // so that a long subject without candidates still stops at once.
 constexpr int kScanChunk = 1 << 16;
 
-// Leftmost position in [from, to) at which the filter lets a match begin, or to.
-inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, int from, int to) {
-  int p = from;
-  // Often a unit or two away (the next word): before any set-up.
-  for (const int near = to - p > 4 ? p + 4 : to; p < near; ++p)
-    if (filter.MayStartWith(subject[p])) return p;
-#if defined(__SSE2__)
-  if (filter.fewCount == 1) {
-    // One unit ("<", a quote): two blocks of eight per step.
-    const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
-    for (; p + 16 <= to; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p + 8));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, a))) |
-                            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, a))) << 16;
-      if (mask) return p + (__builtin_ctz(mask) >> 1);
-    }
-  }
-  if (filter.fewCount > 0) {
-    const __m128i a = _mm_set1_epi16(static_cast<short>(filter.few[0]));
-    const __m128i b = _mm_set1_epi16(static_cast<short>(filter.few[1]));
-    const __m128i c = _mm_set1_epi16(static_cast<short>(filter.few[2]));
-    const __m128i d = _mm_set1_epi16(static_cast<short>(filter.few[3]));
-    for (; p + 8 <= to; p += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)),
-                                       _mm_or_si128(_mm_cmpeq_epi16(v, c), _mm_cmpeq_epi16(v, d)));
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-    }
-  }
-  if (filter.rangeCount > 0) {
-    // u - low <= span, unsigned: saturating u - low - span is zero.
-    __m128i low[StartFilter::kMaxScanRanges], span[StartFilter::kMaxScanRanges];
-    const int n = filter.rangeCount;
-    for (int i = 0; i < n; ++i) {
-      low[i] = _mm_set1_epi16(static_cast<short>(filter.rangeLow[i]));
-      span[i] = _mm_set1_epi16(static_cast<short>(filter.rangeSpan[i]));
-    }
-    const __m128i zero = _mm_setzero_si128();
-    for (; p + 8 <= to; p += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
-      __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low[0]), span[0]), zero);
-      for (int i = 1; i < n; ++i)
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low[i]), span[i]), zero));
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-    }
-  }
-#endif
-  while (p < to && !filter.MayStartWith(subject[p])) ++p;
-  return p;
-}
-
 // The scan past *scanEnd, a stretch at a time with a look at the control in
 // between; the subject's length when there is no candidate or a stop was seen.
 int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
@@ -156,22 +99,6 @@ int ScanOn(MatchContext& ctx, const StartFilter& filter, int p, int* scanEnd) {
     *scanEnd = length - p > kScanChunk ? p + kScanChunk : length;
     p = ScanCandidates(filter, ctx.subject, p, *scanEnd);
   }
-  return p;
-}
-
-// First index in [from, to) that holds a line break, or to.
-inline int FindLineBreak(const char16_t* subject, int from, int to) {
-  int p = from;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi16(u'\n');
-  const __m128i cr = _mm_set1_epi16(u'\r');
-  for (; p + 8 <= to; p += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
-    if (mask) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-  }
-#endif
-  while (p < to && subject[p] != u'\n' && subject[p] != u'\r') ++p;
   return p;
 }
 
