@@ -16,26 +16,6 @@
 namespace engine {
 namespace {
 
-// The workbench's pattern markers, replaced before compiling when asked to.
-void ReplaceAll(std::u16string& text, std::u16string_view marker, std::u16string_view by) {
-  std::u16string out;
-  size_t from = 0;
-  for (size_t at; (at = text.find(marker, from)) != std::u16string::npos; from = at + marker.size()) {
-    out.append(text, from, at - from);
-    out.append(by);
-  }
-  if (from == 0) return;
-  out.append(text, from, std::u16string::npos);
-  text = std::move(out);
-}
-
-void SubstituteMarkers(std::u16string& text) {
-  ReplaceAll(text, u"#换行符", u"\r\n");
-  ReplaceAll(text, u"#引号", u"\"");
-  ReplaceAll(text, u"#左引号", u"\u201C");
-  ReplaceAll(text, u"#右引号", u"\u201D");
-}
-
 char16_t FoldAscii(char16_t u) { return u >= 'a' && u <= 'z' ? char16_t(u - 'a' + 'A') : u; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -85,15 +65,13 @@ Regex::~Regex() = default;
 
 std::unique_ptr<Regex> Regex::Create() { return std::unique_ptr<Regex>(new (std::nothrow) Regex()); }
 
-int Regex::Compile(const char* pattern, uint32_t flags, bool substitute) {
-  return Compile(std::string_view(pattern ? pattern : ""), flags, substitute);
+int Regex::Compile(const char* pattern, uint32_t flags) {
+  return Compile(std::string_view(pattern ? pattern : ""), flags);
 }
 
-int Regex::Compile(std::string_view pattern, uint32_t flags, bool substitute) {
+int Regex::Compile(std::string_view pattern, uint32_t flags) {
   try {
-    std::u16string text = platform::AnsiToUtf16(pattern);
-    if (substitute) SubstituteMarkers(text);
-    return CompileText(std::move(text), flags);
+    return CompileText(platform::AnsiToUtf16(pattern), flags);
   } catch (const std::bad_alloc&) {
     return CompileText(std::u16string(), 0);
   }

@@ -39,8 +39,10 @@ namespace engine {
 
 class CompiledPattern;
 class ResultBlocks;
+class Replacement;
 class SearchResult;
 struct MatchContext;
+struct ReplaceResult;
 
 using SearchResults = std::vector<std::unique_ptr<SearchResult>>;
 
@@ -66,8 +68,8 @@ class Regex {
 
   // 1 compiled, 0 not (empty pattern, memory exhausted, nesting too deep).
   // The NUL-terminated form stops at the first NUL; the view takes every byte.
-  int Compile(const char* pattern, uint32_t flags = 0, bool substitute = false);
-  int Compile(std::string_view pattern, uint32_t flags = 0, bool substitute = false);
+  int Compile(const char* pattern, uint32_t flags = 0);
+  int Compile(std::string_view pattern, uint32_t flags = 0);
   int CompileUtf16(std::u16string_view pattern, uint32_t flags = 0);
 
   // subject nullptr: search the previous subject again. A negative start
@@ -85,6 +87,17 @@ class Regex {
   size_t CountAll(std::string_view subject, int start = 0);
   size_t CountAllUtf16(std::u16string&& subject, int start = 0);
 
+  // The subject with every match that SearchAll(subject, start) collects
+  // replaced by the prepared template's expansion (replace.h), in subject
+  // order (right-to-left matches too), with where each replacement landed.
+  // Stopped() and Aborted() tell afterwards as after SearchAll; a stopped run
+  // replaces the matches collected before the stop.
+  ReplaceResult ReplaceUtf16(std::u16string_view subject, const Replacement& replacement,
+                             int start = 0);
+  // The same over narrow ANSI text; *count (optional) the replacements made.
+  std::string Replace(std::string_view subject, const Replacement& replacement, int start = 0,
+                      size_t* count = nullptr);
+
   // The control that later searches poll and report to; nullptr (the
   // default): none. It must outlive every search made while it is set.
   void SetSearchControl(SearchControl* control) { control_ = control; }
@@ -97,6 +110,7 @@ class Regex {
   int NextStart() const { return nextStart_; }
 
  private:
+  friend class Replacement;  // reads the compiled pattern's groups
   Regex();
   int CompileText(std::u16string text, uint32_t flags);
   void SetSubject(std::u16string text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vintrel/vintrel.h"
+#include "workbench/engine_markers.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST(AnsiBoundary, EveryMatchOfAMixedSubject) {
   EXPECT_EQ(starts, (std::vector<int>{0, 2, 3, 6}));
 }
 
-// The workbench's markers, replaced only when asked to.
+// The workbench's markers, replaced only when asked to; the engine itself
+// matches them literally.
 struct MarkerCase {
   const char* pattern;
   const char* matchedWithSubstitute;
@@ -104,11 +106,13 @@ class SubstituteMarkers : public ::testing::TestWithParam<MarkerCase> {};
 TEST_P(SubstituteMarkers, ReplacedOnlyWhenAsked) {
   const MarkerCase& c = GetParam();
   auto regex = engine::Regex::Create();
-  ASSERT_EQ(regex->Compile(c.pattern, 0, true), 1);
+  ASSERT_EQ(workbench::CompileWithMarkers(*regex, c.pattern, 0, true), 1);
   engine::SearchResults with = regex->SearchAll(c.matchedWithSubstitute);
   ASSERT_EQ(with.size(), 1u);
   EXPECT_EQ(with[0]->GetMatchText(), c.matchedWithSubstitute);
 
+  ASSERT_EQ(workbench::CompileWithMarkers(*regex, c.pattern, 0, false), 1);
+  EXPECT_TRUE(regex->SearchAll(c.matchedWithSubstitute).empty());
   ASSERT_EQ(regex->Compile(c.pattern), 1);
   EXPECT_TRUE(regex->SearchAll(c.matchedWithSubstitute).empty());
   engine::SearchResults without = regex->SearchAll(c.matchedWithout);
