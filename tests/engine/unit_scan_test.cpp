@@ -3,6 +3,7 @@
 // VINTREL_UNIT_SCAN=1 for the rest.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/compiled_pattern.h"
@@ -68,11 +69,15 @@ INSTANTIATE_TEST_SUITE_P(VectorOnAndOff, UnitScan, ::testing::Bool());
 
 TEST(UnitScanChoice, TurnsOffAndBackOnWhereTheProcessorHasIt) {
   const bool wasOn = VectorScansInUse();
+#if defined(__x86_64__) || defined(__i386__)
+  // Every x86 processor this runs on has SSE2 (x86-64 requires it).
+  const char* unitOnly = std::getenv("VINTREL_UNIT_SCAN");
+  EXPECT_EQ(wasOn, !unitOnly || !*unitOnly || *unitOnly == '0');
+#endif
   UseVectorScans(false);
   EXPECT_FALSE(VectorScansInUse());
   UseVectorScans(true);
 #if defined(__x86_64__) || defined(__i386__)
-  // Every x86 processor this runs on has SSE2 (x86-64 requires it).
   EXPECT_TRUE(VectorScansInUse());
 #endif
   UseVectorScans(wasOn);
