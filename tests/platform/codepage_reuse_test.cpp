@@ -44,7 +44,8 @@ struct WidePair {
 const WidePair kWidePairs[] = {
     {"high surrogate at the end, then a low one", u"a\xD800", u"\xDC00z", "a?", "?z"},
     {"high surrogate at the end, then text", u"\xD83D", u"\u4E2D", "?", "\xD6\xD0"},
-    {"unmapped unit, then text", u"\u0E01", u"x", "?", "x"},
+    {"lone low surrogate, then text", u"\xDC00", u"x", "?", "x"},
+    {"four-byte character, then text", u"\u0E01", u"x", "\x81\x32\xCE\x39", "x"},
 };
 
 TEST(CodePageReuse, AnUnfinishedWideTextLeavesNothingForTheNext) {
