@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/codepage.h"
+#include "platform/gb18030.h"
 #include "platform/platform.h"
 #include "workbench/cell_description.h"
 #include "workbench/engine_api.h"
@@ -39,19 +40,29 @@ void PutUint32(std::vector<uint8_t>& record, int offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The byte of savedSubject at a 1-based position; beyond the text, 0.
-unsigned char SubjectByte(int position) {
-  if (position < 1 || position > static_cast<int>(savedSubject.size())) return 0;
-  return static_cast<unsigned char>(savedSubject[position - 1]);
-}
-
-// Adds to `from` the bytes of `count` characters starting after byte offset `from`.
-int WalkCharacters(int from, int count) {
-  int extra = 0;
-  for (int j = 1; j <= count; ++j) {
-    if (SubjectByte(from + j + extra) & 0x80) ++extra;
+// Walks savedSubject from the character that begins at byte offset `bytes`
+// (engine position `units`) until `units` reaches `position`, reading the
+// bytes as the conversion does: one unit per byte or two-byte character, one
+// or two (a pair outside the BMP) per four-byte sequence, one per byte beyond
+// the text. When `position` falls between the two units of a pair, the walk
+// stops at the pair's start and gives its middle byte, an offset inside the
+// same character.
+int WalkCharacters(int& units, int& bytes, int position) {
+  const auto* text = reinterpret_cast<const unsigned char*>(savedSubject.data());
+  const int size = static_cast<int>(savedSubject.size());
+  while (units < position) {
+    if (bytes >= size) {
+      bytes += position - units;
+      units = position;
+      break;
+    }
+    int length = static_cast<int>(platform::gb18030::CharacterBytes(text + bytes, size - bytes));
+    int width = length == 4 && platform::gb18030::DecodeFourByte(text + bytes) >= 0x10000 ? 2 : 1;
+    if (units + width > position) return bytes + length / 2;
+    units += width;
+    bytes += length;
   }
-  return from + count + extra;
+  return bytes;
 }
 
 // One search on its worker. The worker writes results and stopped, then posts;
@@ -368,14 +379,15 @@ int CharToByteOffset(int position, bool useCache) {
   // answer, without counting from the start.
   if (useCache && position > 0 && cachedCharPos == position) return cachedByteOffset;
   if (cachedCharPos >= position) cachedCharPos = 0;
-  int result;
-  if (!useCache || cachedCharPos == 0) {
-    result = WalkCharacters(0, position);
-  } else {
-    result = WalkCharacters(cachedByteOffset, position - cachedCharPos);
+  int units = 0, bytes = 0;
+  if (useCache && cachedCharPos != 0) {
+    units = cachedCharPos;
+    bytes = cachedByteOffset;
   }
-  cachedCharPos = position;
-  cachedByteOffset = result;
+  int result = WalkCharacters(units, bytes, position);
+  // The cache keeps a character's start, never the middle of a pair.
+  cachedCharPos = units;
+  cachedByteOffset = bytes;
   return result;
 }
 

@@ -13,9 +13,10 @@
 // timer ticks every kProgressPeriodMs and the status label shows the matches
 // and steps so far once the run has taken kProgressDelayMs.
 //
-// Positions: the engine counts UTF-16 code units, savedSubject counts GBK
-// bytes (a byte with its high bit set begins a two-byte character), and the
-// subject box counts one position per CR LF. Matches come in increasing
+// Positions: the engine counts UTF-16 code units, savedSubject counts bytes
+// (GBK's one- and two-byte characters, GB18030's four-byte sequences for the
+// rest: one unit, or two for a pair outside the BMP), and the subject box
+// counts one position per CR LF (and two for a pair, as the engine does). Matches come in increasing
 // order, so the conversions carry their progress from match to match and the
 // whole run stays linear in the subject's length.
 //
@@ -103,7 +104,8 @@ void BuildResultColumns(int groupCount);
 void WriteEmptyTextBadge(int row, int column);
 
 // The byte offset in savedSubject of the character at engine position
-// `position`; with useCache it continues from the previous call's answer.
+// `position` (between the two units of a pair: an offset inside that
+// character); with useCache it continues from the previous call's answer.
 int CharToByteOffset(int position, bool useCache);
 // The number of CR LF pairs whose CR lies at a 1-based byte position in
 // [from, below); the scan never leaves that stretch.

@@ -34,6 +34,17 @@ TEST_F(MatchRunTest, BoxPositionsOfMatches) {
       {"several breaks passed", "\r\n\r\n中a\r\n文a", "a", {3, 6}, {1, 1}},
       {"no break at all", "中文中文ab中", "b", {5}, {1}},
       {"two-byte matches", "中文\r\n中文", "[^\\r\\n]+", {0, 3}, {2, 2}},
+      // GB18030 four-byte sequences: an emoji is a pair (two positions), the
+      // kana and the Korean syllables one each.
+      {"emoji at the start", "\x94\x39\xFC\x36 ok", "ok", {3}, {2}},
+      {"emoji matched, then Korean on the next line",
+       "emoji \x94\x39\xFC\x36 ok\r\nkorean \x83\x36\x84\x33\x82\x37\xF4\x30\x83\x32\xEB\x35 ok",
+       "\\uD83D\\uDE00|[\\uAC00-\\uD7A3]+", {6, 19}, {2, 3}},
+      {"Extension B between matches", "a\x95\x32\x82\x36" "b\r\n\x95\x32\x82\x36" "b", "b", {3, 7}, {1, 1}},
+      {"kana at the end of a line", "\x81\x39\xA7\x35\r\nx\x81\x39\xA7\x35", "x|\\u30F7", {0, 2, 3}, {1, 1, 1}},
+      {"half of a pair", "a\x94\x39\xFC\x36\r\nb\x94\x39\xFC\x36", "\\uDE00", {2, 6}, {1, 1}},
+      {"pair after a break in the match", "\x94\x39\xFC\x36\r\n\x94\x39\xFC\x36", "\\r\\n\\uD83D\\uDE00", {2}, {3}},
+      {"euro is one byte", "\x80\r\nb", "b", {2}, {1}},
   };
   Start();
   for (const Case& c : cases) {
@@ -47,6 +58,24 @@ TEST_F(MatchRunTest, BoxPositionsOfMatches) {
     EXPECT_EQ(matchSelectionLengths, c.lengths);
     EXPECT_EQ(Caret(), caret);  // where the typing left it
     EXPECT_EQ(SelectionLength(), 0);
+  }
+}
+
+// Engine positions to byte offsets over every width of character, from the
+// start and continuing from the previous answer alike.
+TEST_F(MatchRunTest, ByteOffsetsOfEveryWidthOfCharacter) {
+  Start();
+  // a | emoji (2 units, 4 bytes) | 中 (2 bytes) | kana (1 unit, 4 bytes) | euro (1 byte) | b
+  savedSubject = "a\x94\x39\xFC\x36\xD6\xD0\x81\x39\xA7\x35\x80" "b";
+  const int offsets[] = {0, 1, 3, 5, 7, 11, 12, 13, 14};  // 2: inside the emoji; 8: past the end
+  for (int position = 0; position <= 8; ++position) {
+    cachedCharPos = 0;
+    EXPECT_EQ(CharToByteOffset(position, false), offsets[position]) << position;
+  }
+  cachedCharPos = 0;
+  for (int position = 0; position <= 8; ++position) {
+    EXPECT_EQ(CharToByteOffset(position, true), offsets[position]) << "continuing, " << position;
+    EXPECT_EQ(CharToByteOffset(position, true), offsets[position]) << "asked again, " << position;
   }
 }
 
