@@ -155,6 +155,16 @@ HWND Control::MakeInner(const wchar_t* cls, DWORD style, DWORD exStyle) {
   return inner;
 }
 
+HWND Control::DetachInner() {
+  HWND old = inner;
+  if (!old) return nullptr;
+  RemoveWindowSubclass(old, InnerProc, 1);
+  windows.erase(old);
+  inner = nullptr;
+  innerProc_ = nullptr;
+  return old;
+}
+
 LRESULT Control::Native(UINT msg, WPARAM wp, LPARAM lp) {
   if (!inner) return 0;
   if (!innerProc_) return SendMessageW(inner, msg, wp, lp);

@@ -74,6 +74,9 @@ class Control {
   virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   // Makes a native child that fills the host and belongs to this control.
   HWND MakeInner(const wchar_t* cls, DWORD style, DWORD exStyle = 0);
+  // The inner window is no longer this control's: its messages go straight to
+  // its class. Returns it (the caller destroys it).
+  HWND DetachInner();
 
  private:
   friend LRESULT CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM);

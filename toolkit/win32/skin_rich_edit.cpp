@@ -11,13 +11,16 @@
 
 namespace skinkit {
 
+
 namespace {
 
 constexpr UINT kEndQuiet = WM_APP + 1;
-constexpr UINT_PTR kWriteTimer = 1;
 // A long text goes into an empty box this many characters at a time, between
-// the window's other work: Wine lays out 1 MB in about three seconds.
+// the window's other work: Wine lays out 32 KB in about 0.1 s, 1 MB in three.
 constexpr size_t kWriteChunk = 32768;
+// A part ends at a line break when one is this near, so that End, typing at
+// the end of the part's last line and the like act as on the whole text.
+constexpr size_t kLineSearch = 4096;
 constexpr int kDefaultPixels = 12;
 const wchar_t* richEditClass = nullptr;
 
@@ -39,6 +42,40 @@ class NoEvents {
   LRESULT mask_;
 };
 
+// ITextDocument, spelled out so that no GUID library is needed.
+const IID kTextDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+
+ITextDocument* TextDocument(Control* box) {
+  IRichEditOle* ole = nullptr;
+  if (!box->Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return nullptr;
+  ITextDocument* doc = nullptr;
+  if (FAILED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc)))) doc = nullptr;
+  ole->Release();
+  return doc;
+}
+
+// The box's undo history, paused while the program formats: a highlight is
+// not the user's edit. Where the object model cannot pause it, nothing is done.
+class UndoPause {
+ public:
+  explicit UndoPause(Control* box) {
+    doc_ = TextDocument(box);
+    if (doc_ && FAILED(doc_->Undo(tomSuspend, nullptr))) {
+      doc_->Release();
+      doc_ = nullptr;
+    }
+  }
+  ~UndoPause() {
+    if (!doc_) return;
+    doc_->Undo(tomResume, nullptr);
+    doc_->Release();
+  }
+
+ private:
+  ITextDocument* doc_ = nullptr;
+};
+
+
 }  // namespace
 
 bool LoadRichEdit() {
@@ -52,16 +89,21 @@ const wchar_t* RichEditClass() { return richEditClass; }
 
 void SkinRichEdit::OnCreated() {
   if (!RichEditClass()) return;
-  MakeInner(RichEditClass(), WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                                 ES_NOHIDESEL | ES_WANTRETURN);
-  Native(EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-  Native(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(6, 6));
-  Native(EM_SETTARGETDEVICE, 0, 1);  // made without wrapping
   defaultFormat_.cbSize = sizeof defaultFormat_;
   defaultFormat_.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
   defaultFormat_.yHeight = PixelsToTwips(kDefaultPixels);
   defaultFormat_.bCharSet = DEFAULT_CHARSET;
   wcscpy(defaultFormat_.szFaceName, theme::kDefaultFace);
+  MakeBox();
+}
+
+void SkinRichEdit::MakeBox() {
+  MakeInner(RichEditClass(), WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                                 ES_NOHIDESEL | ES_WANTRETURN);
+  if (!inner) return;
+  Native(EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  Native(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(6, 6));
+  Native(EM_SETTARGETDEVICE, 0, wrap_ ? 0 : 1);
   Native(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETEVENTMASK, 0, ENM_CHANGE);
@@ -92,7 +134,12 @@ void SkinRichEdit::Quiet() {
 }
 
 std::wstring SkinRichEdit::Text() {
-  if (!pending_.empty()) return pending_;
+  std::wstring text = BoxText();
+  if (!pending_.empty()) text.append(pending_, pendingAt_, std::wstring::npos);
+  return text;
+}
+
+std::wstring SkinRichEdit::BoxText() {
   GETTEXTLENGTHEX len = {GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
   LRESULT n = Native(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
   if (n <= 0) return std::wstring();
@@ -134,12 +181,20 @@ bool ComesBackAsWritten(const std::wstring& text) {
 }  // namespace
 
 void SkinRichEdit::SetText(const std::wstring& text) {
+  if (TextLength() > static_cast<int>(kWriteChunk) && (!uniform_ || text != Text())) {
+    // Wine takes minutes to empty a long text: a new box instead.
+    SwapIn(text, 0, false);
+    return;
+  }
+  undoSteps_.clear();
+  redoSteps_.clear();
   // The new text resets every format and the selection: nothing recorded is left to put in.
   batch_ = false;
   runs_.clear();
   formats_.clear();
   stretches_.clear();
   placed_.clear();
+  shownValid_ = false;
   highlighted_ = false;
   editNoted_ = false;
   ++programWrites_;
@@ -152,17 +207,7 @@ void SkinRichEdit::SetText(const std::wstring& text) {
       pendingAt_ = 0;
       CHARFORMAT2W reset = ResetFormat();
       if (TextLength() == 0) {
-        // Text written into an empty box takes its format: one layout, not two.
-        Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
-        if (text.size() > kWriteChunk && ComesBackAsWritten(text)) {
-          // Reads answer from pending_ meanwhile; anything else that needs
-          // the box writes the rest at once.
-          pending_ = text;
-          SetTimer(host, kWriteTimer, 0, nullptr);
-        } else {
-          SETTEXTEX set = {ST_DEFAULT, 1200};
-          Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
-        }
+        WriteIntoEmptyBox(text);
       } else {
         SETTEXTEX set = {ST_DEFAULT, 1200};
         Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
@@ -179,11 +224,32 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   Raise(SKIN_EVENT_CHANGED);
 }
 
+void SkinRichEdit::WriteIntoEmptyBox(const std::wstring& text) {
+  // Text written into an empty box takes its format: one layout, not two.
+  CHARFORMAT2W reset = ResetFormat();
+  Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
+  if (text.size() > kWriteChunk && ComesBackAsWritten(text)) {
+    // Reads answer from the box and pending_ meanwhile; anything that needs
+    // the whole text in the box writes the rest at once.
+    pending_ = text;
+    pendingAt_ = 0;
+    WriteMore(false);
+    if (!pending_.empty()) SetTimer(host, kWriteTimer, 0, nullptr);
+  } else {
+    SETTEXTEX set = {ST_DEFAULT, 1200};
+    Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
 // The next part of a long text, or all of the rest, appended at the end; the
 // selection and the view stay.
 void SkinRichEdit::WriteMore(bool all) {
   if (pending_.empty() || !inner) return;
   size_t end = all ? pending_.size() : std::min(pending_.size(), pendingAt_ + kWriteChunk);
+  if (end < pending_.size()) {
+    size_t lineEnd = pending_.find(L'\n', end - 1);
+    if (lineEnd != std::wstring::npos && lineEnd - end < kLineSearch) end = lineEnd + 1;
+  }
   // Never between the CR and the LF of a break, nor inside a surrogate pair.
   if (end < pending_.size() && (pending_[end - 1] == L'\r' || IS_HIGH_SURROGATE(pending_[end - 1]))) ++end;
   ++programWrites_;
@@ -193,16 +259,27 @@ void SkinRichEdit::WriteMore(bool all) {
     Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
     POINT scroll = {};
     Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    const bool drawing = !quiet_ && !formattingRedrawOff_;
+    // Wine scrolls to the appended text while it lays it out.
+    if (drawing) Native(WM_SETREDRAW, FALSE, 0);
     int length = TextLength();
     Select(CHARRANGE{length, length});
     // Appended text would take the format of the character before it, maybe a highlight.
     CHARFORMAT2W reset = ResetFormat();
     Native(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&reset));
-    SETTEXTEX set = {ST_SELECTION, 1200};
-    std::wstring part = pending_.substr(pendingAt_, end - pendingAt_);
-    Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(part.c_str()));
+    {
+      // Not the user's edit, and what the user did meanwhile stays undoable.
+      UndoPause undo(this);
+      SETTEXTEX set = {ST_SELECTION | ST_KEEPUNDO, 1200};
+      std::wstring part = pending_.substr(pendingAt_, end - pendingAt_);
+      Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(part.c_str()));
+    }
     Select(kept);
     Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    if (drawing) {
+      Native(WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(inner, nullptr, FALSE);
+    }
   }
   --programWrites_;
   pendingAt_ = end;
@@ -211,6 +288,12 @@ void SkinRichEdit::WriteMore(bool all) {
     pending_.shrink_to_fit();
     pendingAt_ = 0;
     KillTimer(host, kWriteTimer);
+  }
+  if (caretWanted_ >= 0 && (pending_.empty() || caretWanted_ <= TextLength())) {
+    NoEvents quiet(this);
+    Select(CHARRANGE{caretWanted_, caretWanted_});
+    Native(EM_SCROLLCARET, 0, 0);
+    caretWanted_ = -1;
   }
 }
 
@@ -247,39 +330,6 @@ bool OnlyBackground(const CHARFORMAT2W& f, const CHARFORMAT2W& base) {
   if ((f.dwMask & CFM_SIZE) && f.yHeight != base.yHeight) return false;
   return true;
 }
-
-// ITextDocument, spelled out so that no GUID library is needed.
-const IID kTextDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
-
-ITextDocument* TextDocument(Control* box) {
-  IRichEditOle* ole = nullptr;
-  if (!box->Native(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) || !ole) return nullptr;
-  ITextDocument* doc = nullptr;
-  if (FAILED(ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&doc)))) doc = nullptr;
-  ole->Release();
-  return doc;
-}
-
-// The box's undo history, paused while the program formats: a highlight is
-// not the user's edit. Where the object model cannot pause it, nothing is done.
-class UndoPause {
- public:
-  explicit UndoPause(Control* box) {
-    doc_ = TextDocument(box);
-    if (doc_ && FAILED(doc_->Undo(tomSuspend, nullptr))) {
-      doc_->Release();
-      doc_ = nullptr;
-    }
-  }
-  ~UndoPause() {
-    if (!doc_) return;
-    doc_->Undo(tomResume, nullptr);
-    doc_->Release();
-  }
-
- private:
-  ITextDocument* doc_ = nullptr;
-};
 
 // One text range of the box's object model and its font, to format stretches
 // without moving the selection.
@@ -375,6 +425,7 @@ bool SkinRichEdit::Set(int number, intptr_t value) {
     }
     case SKIN_PROP_LINE_WRAP: {
       wrap_ = value != 0;
+      shownValid_ = false;
       NoEvents quiet(this);
       Native(EM_SETTARGETDEVICE, 0, wrap_ ? 0 : 1);
       return true;
@@ -385,9 +436,6 @@ bool SkinRichEdit::Set(int number, intptr_t value) {
 
 bool SkinRichEdit::Get(int number, intptr_t* value) {
   if (!inner) return Control::Get(number, value);
-  if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP) {
-    WriteMore(true);
-  }
   Flush();
   switch (number) {
     case SKIN_PROP_RICH_TEXT:
@@ -421,7 +469,8 @@ int SkinRichEdit::SelectionLength() {
 
 void SkinRichEdit::SetCaret(int pos) {
   if (!inner) return;
-  WriteMore(true);
+  caretWanted_ = -1;
+  if (pos > TextLength()) WriteMore(true);
   Quiet();
   caretMoved_ = true;
   // How the box clamps a place beyond the end is its own affair: ask it.
@@ -437,7 +486,7 @@ void SkinRichEdit::SetCaret(int pos) {
 
 void SkinRichEdit::SetSelectionLength(int length) {
   if (!inner) return;
-  WriteMore(true);
+  if (Caret() + length > TextLength()) WriteMore(true);
   Quiet();
   caretMoved_ = true;
   if (Batching() && selection_.cpMin + std::max(0, length) <= batchLength_) {
@@ -476,7 +525,7 @@ void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
 
 void SkinRichEdit::EnsureVisible(int pos) {
   if (!inner) return;
-  WriteMore(true);
+  if (pos > TextLength()) WriteMore(true);
   Flush();
   Quiet();
   caretMoved_ = false;
@@ -641,6 +690,11 @@ void SkinRichEdit::AddPlaced(Span s) {
 // of the text once per set of highlights.
 void SkinRichEdit::ShowHighlights() {
   if (stretches_.empty() || showing_ || !inner) return;
+  ShownView now = {};
+  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&now.scroll));
+  Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&now.view));
+  now.length = TextLength();
+  if (shownValid_ && std::memcmp(&now, &shown_, sizeof now) == 0) return;
   showing_ = true;
   std::vector<Span> missing;
   for (Span w : WantedSpans()) {
@@ -670,6 +724,8 @@ void SkinRichEdit::ShowHighlights() {
     }
     uniform_ = false;
   }
+  shown_ = now;
+  shownValid_ = true;
   showing_ = false;
 }
 
@@ -691,6 +747,7 @@ void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int coun
   // the part already in the box.
   Flush();
   RemoveHighlights();
+  shownValid_ = false;
   stretches_.clear();
   longestStretch_ = 0;
   if (count <= 0 || !starts || !lengths) return;
@@ -742,6 +799,7 @@ void SkinRichEdit::EditDone() {
     if (p.start > at) p.start = std::max(at, p.start + delta);
     if (p.end >= at) p.end = std::max(at, p.end + delta);
   }
+  shownValid_ = false;
   const int grown = std::max(0, delta);
   AddPlaced(Span{std::max(0, at - grown - 1),
                  std::min(length, std::max<int>(now.cpMax, editSelection_.cpMin + grown) + 1)});
@@ -753,6 +811,9 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp != kWriteTimer) break;
       WriteMore(false);
+      return 0;
+    case kDestroyOldBox:
+      DestroyWindow(reinterpret_cast<HWND>(wp));
       return 0;
     case kEndQuiet:
       Flush();
@@ -770,6 +831,7 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {
         if (programWrites_ == 0) {
           uniform_ = false;
+          redoSteps_.clear();
           EditDone();
           // The handler reads the whole text back (tens of ms for 1 MB): show the edit first.
           if (!quiet_) UpdateWindow(inner);
@@ -784,16 +846,14 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// Messages that neither read nor change the text, its formats or the selection.
-bool OnlyLooks(UINT msg) {
-  switch (msg) {
-    case WM_PAINT: case WM_NCPAINT: case WM_ERASEBKGND: case WM_PRINTCLIENT: case WM_SETCURSOR:
-    case WM_NCHITTEST: case WM_MOUSEMOVE: case WM_NCMOUSEMOVE: case WM_MOUSELEAVE: case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED: case WM_MOVE: case WM_SIZE: case WM_NCCALCSIZE: case WM_SHOWWINDOW:
-    case WM_GETOBJECT: case WM_SETFOCUS: case WM_KILLFOCUS:
-      return true;
-  }
-  return false;
+// Messages from outside that address the whole text: its reads, writes and
+// positions, and Ctrl+End. Input (typing, clicks, scrolling) works on the
+// part of a long text written so far as it would on the whole.
+bool NeedsWholeText(UINT msg, WPARAM wp) {
+  if (msg == WM_KEYDOWN) return wp == VK_END && GetKeyState(VK_CONTROL) < 0;
+  const bool editMessage = msg >= EM_GETSEL && msg <= 0x00FF;
+  const bool richEditMessage = msg >= WM_USER && msg < WM_APP;
+  return editMessage || richEditMessage || msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || msg == WM_SETTEXT;
 }
 
 // Messages from outside that change neither the text nor its formats.
@@ -822,8 +882,10 @@ bool LeavesFormats(UINT msg) {
 bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
   // Whatever reaches the box from outside sees it as if nothing had been
   // deferred; drawing shows what is written so far.
-  if (!OnlyLooks(msg)) WriteMore(true);
+  if (NeedsWholeText(msg, wp)) WriteMore(true);
+  if (msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN) caretWanted_ = -1;
   Flush();
+  if (LargeEditMessage(msg, wp, result)) return true;
   if (!LeavesFormats(msg)) {
     uniform_ = false;
     if (highlighted_) NoteEdit();

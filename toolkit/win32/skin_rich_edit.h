@@ -15,6 +15,14 @@
 // box's text object model, which neither scrolls nor lays out per stretch;
 // formats that set more than the background are replayed one by one.
 // Reads are exact at any moment.
+//
+// Large edits: Wine's rich edit removes text in time that grows with the
+// square of the lines removed (a select-all Delete of 1 MB runs for minutes),
+// copies 1 MB in seconds and inserts it in seconds. An edit that removes or
+// inserts many lines, a copy of a long selection, and a whole-text write over
+// a long text are done here instead: the box is swapped for a new, empty one
+// that takes the resulting text a part at a time; such an edit is one step of
+// an undo list kept here, used when the box's own has nothing left.
 #pragma once
 
 #include <richedit.h>
@@ -62,6 +70,37 @@ class SkinRichEdit final : public Control {
   CHARRANGE Selection();
   int TextLength();
   void WriteMore(bool all);
+  // The box's own text with CR LF breaks, without what is still pending.
+  std::wstring BoxText();
+  // The native box, made (again) with this control's settings.
+  void MakeBox();
+  // Text into the empty box: at once, or its first part now and the rest
+  // between the window's other work.
+  void WriteIntoEmptyBox(const std::wstring& text);
+
+  // Large edits (rich_edit_large_edits.cpp).
+  struct TextState {
+    std::wstring text;
+    int caret;
+  };
+  // True when the message was an edit or copy done here.
+  bool LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result);
+  bool IsLarge(const CHARRANGE& r);
+  // The selection in whole-text positions: one that reaches the end of the
+  // part written so far reaches the end of the text.
+  CHARRANGE WholeSelection();
+  bool ReplaceSelection(const std::wstring& with, bool force);
+  bool CopySelection(bool force);
+  bool UndoStep(bool redo);
+  // A new box holding `text` with the caret at `caret`; the old one goes once
+  // the message loop runs again. userEdit: raised as the user's edit.
+  void SwapIn(const std::wstring& text, int caret, bool userEdit);
+  std::vector<TextState> undoSteps_, redoSteps_;
+  static constexpr UINT_PTR kWriteTimer = 1;
+  // Posted to the host with a swapped-out box, destroyed when it comes.
+  static constexpr UINT kDestroyOldBox = WM_APP + 2;
+  wchar_t swallowChar_ = 0;  // the WM_CHAR of a key already handled at WM_KEYDOWN
+  int caretWanted_ = -1;     // a caret beyond the part written so far
   // A long text written into an empty box goes in a part at a time; the rest
   // waits here, from pendingAt_ on. Reads of the text answer from it.
   std::wstring pending_;
@@ -92,6 +131,15 @@ class SkinRichEdit final : public Control {
   std::vector<Span> placed_;        // ordered, apart: where the box may hold highlights
   bool highlighted_ = false;        // since the last text write
   bool showing_ = false;
+  // The view that the placed highlights were last made for: Wine answers
+  // line questions by walking every line (0.1 s a paint for 50,000).
+  struct ShownView {
+    POINT scroll;
+    RECT view;
+    int length;
+  };
+  ShownView shown_ = {};
+  bool shownValid_ = false;
   bool formattingRedrawOff_ = false;
   bool editNoted_ = false;
   int editLength_ = 0;

@@ -1,0 +1,252 @@
+// Large edits of the rich-text box: deletions, pastes and typing over many
+// lines, copies of long selections and the undo of such edits, done by
+// swapping the native box for a new one (see skin_rich_edit.h for why).
+// Entry points: LargeEditMessage, from the box's input, and SwapIn.
+#include <algorithm>
+
+#include "toolkit/win32/skin_rich_edit.h"
+
+namespace skinkit {
+
+namespace {
+
+// Past either, Wine's own deletion or copy takes seconds.
+constexpr int kManyLines = 1000;
+constexpr int kManyPositions = 65536;
+// Each step keeps a whole text.
+constexpr size_t kMostUndoSteps = 8;
+
+// The index in `text` (CR LF breaks) of a box position (one per break).
+size_t IndexOf(const std::wstring& text, int pos) {
+  size_t i = 0;
+  for (int p = 0; p < pos && i < text.size(); ++p) {
+    i += (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ? 2 : 1;
+  }
+  return i;
+}
+
+int Positions(const std::wstring& text, size_t from = 0) {
+  int n = 0;
+  for (size_t i = from; i < text.size(); ++i, ++n) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+  }
+  return n;
+}
+
+// Every break as CR LF, as the box hands text out.
+std::wstring WithCrLf(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' || text[i] == L'\n') {
+      out += L"\r\n";
+      if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+int Breaks(const std::wstring& text) { return static_cast<int>(std::count(text.begin(), text.end(), L'\n')); }
+
+bool ClipboardText(HWND owner, std::wstring* text) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
+  bool got = false;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      size_t most = GlobalSize(data) / sizeof(wchar_t);
+      *text = std::wstring(chars, std::find(chars, chars + most, L'\0'));
+      GlobalUnlock(data);
+      got = true;
+    }
+  }
+  CloseClipboard();
+  return got;
+}
+
+bool PutOnClipboard(HWND owner, const std::wstring& text) {
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (!data) return false;
+  auto* chars = static_cast<wchar_t*>(GlobalLock(data));
+  std::copy(text.begin(), text.end(), chars);
+  chars[text.size()] = L'\0';
+  GlobalUnlock(data);
+  // Another program may hold the clipboard for a moment.
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner)); ++attempt) Sleep(10);
+  if (!opened) {
+    GlobalFree(data);
+    return false;
+  }
+  EmptyClipboard();
+  bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  CloseClipboard();
+  if (!put) GlobalFree(data);
+  return put;
+}
+
+}  // namespace
+
+CHARRANGE SkinRichEdit::WholeSelection() {
+  CHARRANGE r = {0, 0};
+  Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+  const int written = TextLength();
+  r.cpMin = std::min(r.cpMin, static_cast<LONG>(written));
+  r.cpMax = std::min(r.cpMax, static_cast<LONG>(written));
+  if (!pending_.empty() && r.cpMax == written) r.cpMax += Positions(pending_, pendingAt_);
+  return r;
+}
+
+bool SkinRichEdit::IsLarge(const CHARRANGE& r) {
+  if (r.cpMax - r.cpMin > kManyPositions || r.cpMax > TextLength()) return true;
+  const LRESULT first = Native(EM_EXLINEFROMCHAR, 0, r.cpMin), last = Native(EM_EXLINEFROMCHAR, 0, r.cpMax);
+  return last - first > kManyLines;
+}
+
+bool SkinRichEdit::ReplaceSelection(const std::wstring& with, bool force) {
+  const CHARRANGE r = WholeSelection();
+  const std::wstring inserted = WithCrLf(with);
+  if (!force && !IsLarge(r) && Breaks(inserted) <= kManyLines) return false;
+  std::wstring text = Text();
+  const size_t from = IndexOf(text, r.cpMin), to = from + IndexOf(text.substr(from), r.cpMax - r.cpMin);
+  std::wstring next = text.substr(0, from) + inserted + text.substr(to);
+  undoSteps_.push_back(TextState{std::move(text), r.cpMin});
+  if (undoSteps_.size() > kMostUndoSteps) undoSteps_.erase(undoSteps_.begin());
+  redoSteps_.clear();
+  SwapIn(next, r.cpMin + Positions(inserted), true);
+  return true;
+}
+
+bool SkinRichEdit::CopySelection(bool force) {
+  const CHARRANGE r = WholeSelection();
+  if (r.cpMax <= r.cpMin || (!force && !IsLarge(r))) return false;
+  const std::wstring text = Text();
+  const size_t from = IndexOf(text, r.cpMin), to = from + IndexOf(text.substr(from), r.cpMax - r.cpMin);
+  PutOnClipboard(host, text.substr(from, to - from));
+  return true;
+}
+
+bool SkinRichEdit::UndoStep(bool redo) {
+  std::vector<TextState>& from = redo ? redoSteps_ : undoSteps_;
+  std::vector<TextState>& to = redo ? undoSteps_ : redoSteps_;
+  // The box's own steps come after ours, so they are undone first.
+  if (from.empty() || Native(redo ? EM_CANREDO : EM_CANUNDO, 0, 0)) return false;
+  TextState step = std::move(from.back());
+  from.pop_back();
+  to.push_back(TextState{Text(), WholeSelection().cpMin});
+  SwapIn(step.text, step.caret, true);
+  return true;
+}
+
+bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
+  *result = 0;
+  if (msg == WM_CHAR && swallowChar_ != 0) {
+    const bool swallow = wp == static_cast<WPARAM>(swallowChar_);
+    swallowChar_ = 0;
+    if (swallow) return true;
+  }
+  if (GetWindowLongW(inner, GWL_STYLE) & ES_READONLY) return false;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (alt) return false;
+      if (ctrl && (wp == 'Z' || wp == 'Y')) return UndoStep(wp == 'Y');
+      if (ctrl && !shift && wp == 'A') {
+        // As on Windows, the view stays; Wine's own select-all scrolls to the
+        // end, where a long text's highlights are slow to put in.
+        POINT scroll = {};
+        Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+        Native(WM_SETREDRAW, FALSE, 0);
+        Native(EM_SETSEL, 0, -1);
+        Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+        Native(WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(inner, nullptr, FALSE);
+        return true;
+      }
+      if (ctrl && (wp == 'C' || wp == VK_INSERT)) return CopySelection(false);
+      if ((ctrl && wp == 'X') || (shift && !ctrl && wp == VK_DELETE)) {
+        return IsLarge(WholeSelection()) && CopySelection(true) && ReplaceSelection(std::wstring(), true);
+      }
+      if ((ctrl && wp == 'V') || (shift && !ctrl && wp == VK_INSERT)) {
+        std::wstring pasted;
+        return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
+      }
+      if (ctrl) return false;
+      if (wp == VK_DELETE || wp == VK_BACK || wp == VK_RETURN) {
+        const CHARRANGE r = WholeSelection();
+        if (r.cpMax <= r.cpMin || !ReplaceSelection(wp == VK_RETURN ? L"\r\n" : L"", false)) return false;
+        swallowChar_ = wp == VK_BACK ? L'\b' : wp == VK_RETURN ? L'\r' : 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      if (wp < 0x20 && wp != L'\t') return false;
+      if (IS_HIGH_SURROGATE(static_cast<wchar_t>(wp)) || IS_LOW_SURROGATE(static_cast<wchar_t>(wp))) return false;
+      return ReplaceSelection(std::wstring(1, static_cast<wchar_t>(wp)), false);
+    case WM_COPY:
+      return CopySelection(false);
+    case WM_CUT:
+      return IsLarge(WholeSelection()) && CopySelection(true) && ReplaceSelection(std::wstring(), true);
+    case WM_CLEAR:
+      return ReplaceSelection(std::wstring(), false);
+    case WM_PASTE: {
+      std::wstring pasted;
+      return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
+    }
+    case WM_UNDO:
+    case EM_UNDO:
+      return UndoStep(false);
+    case EM_REDO:
+      return UndoStep(true);
+  }
+  return false;
+}
+
+void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
+  const bool hadFocus = inner && GetFocus() == inner;
+  if (HWND old = inner) {
+    Native(EM_SETEVENTMASK, 0, 0);
+    DetachInner();
+    ShowWindow(old, SW_HIDE);
+    // Destroying 1 MB takes Wine a few tenths of a second: after the new box shows.
+    PostMessageW(host, kDestroyOldBox, reinterpret_cast<WPARAM>(old), 0);
+  }
+  KillTimer(host, kWriteTimer);
+  pending_.clear();
+  pendingAt_ = 0;
+  caretWanted_ = -1;
+  batch_ = false;
+  runs_.clear();
+  formats_.clear();
+  stretches_.clear();
+  placed_.clear();
+  shownValid_ = false;
+  highlighted_ = false;
+  editNoted_ = false;
+  formatted_ = false;
+  quiet_ = false;
+  caretMoved_ = false;
+  MakeBox();
+  if (!inner) return;
+  Layout();
+  ++programWrites_;
+  WriteIntoEmptyBox(text);
+  if (caret <= TextLength()) {
+    Select(CHARRANGE{caret, caret});
+    Native(EM_SCROLLCARET, 0, 0);
+  } else {
+    // Placed when the writing reaches it.
+    caretWanted_ = caret;
+  }
+  --programWrites_;
+  uniform_ = true;
+  if (hadFocus) SetFocus(inner);
+  if (!userEdit) {
+    undoSteps_.clear();
+    redoSteps_.clear();
+  }
+  Raise(SKIN_EVENT_CHANGED);
+}
+
+}  // namespace skinkit
