@@ -4,24 +4,22 @@
 
 #include <cstring>
 
+#include "platform/codepage.h"
+
 namespace skinkit {
 
+// The program's own conversion, so that a box hands out the same bytes for a
+// character as the engine and the files use (GB18030's four bytes for what
+// GBK lacks).
 std::wstring Wide(const char* ansi) {
   if (!ansi || !*ansi) return std::wstring();
-  int bytes = static_cast<int>(std::strlen(ansi));
-  int n = MultiByteToWideChar(CP_ACP, 0, ansi, bytes, nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi, bytes, &out[0], n);
-  return out;
+  std::u16string wide = platform::AnsiToUtf16(ansi);
+  return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Ansi(const std::wstring& wide) {
   if (wide.empty()) return std::string();
-  int units = static_cast<int>(wide.size());
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), units, &out[0], n, nullptr, nullptr);
-  return out;
+  return platform::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 std::wstring FaceOfFontRecord(const void* record) {

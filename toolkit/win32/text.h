@@ -1,5 +1,6 @@
 // Texts cross the DLL boundary as bytes of the ANSI code page (GBK on the
-// target systems); inside, every native control speaks UTF-16.
+// target systems, with GB18030's four-byte sequences for what GBK lacks, as
+// platform/codepage.h converts them); inside, every native control speaks UTF-16.
 #pragma once
 
 #include <string>
