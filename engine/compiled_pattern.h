@@ -60,7 +60,8 @@ class CompiledPattern {
                                                 uint32_t flags);
 
   // Searches from start; see RunMatchAt. *aborted reports the matcher's stack
-  // guard, *stopped a stop asked through control.
+  // guard, *stopped a stop asked through control. The context's memoMode
+  // (MatchIn) says when the failure memo is turned on.
   MatchResult MatchAt(const char16_t* subject, int length, int start, bool* aborted = nullptr,
                       SearchControl* control = nullptr, bool* stopped = nullptr) const;
   // The same with the caller's context, reused from search to search; the
@@ -92,6 +93,8 @@ class CompiledPattern {
   PatternScanner scanner;
   Element* stock[kStockCount] = {};
   StartFilter startFilter;
+  // Rows of the failure memo (memo.h); 0: the pattern runs without it.
+  int memoRows = 0;
 
  private:
   CompiledPattern() = default;

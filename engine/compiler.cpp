@@ -7,6 +7,7 @@
 
 #include "engine/compiled_pattern.h"
 #include "engine/flags.h"
+#include "engine/memo.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
       auto* repeat = static_cast<const GreedyRepeatElement*>(compiled->root);
       if (repeat->setBody) compiled->startFilter.wholeRun = repeat;
     }
+    compiled->memoRows = AnalyzeMemo(compiled->root, !compiled->recursions.empty());
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -66,14 +68,18 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
 
 MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int start,
                                      bool* aborted, SearchControl* control, bool* stopped) const {
-  return RunMatchAt(root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
-                    control, stopped);
+  MatchContext ctx;
+  MatchIn(ctx, subject, length, start, aborted, control, stopped);
+  return std::move(ctx.result);
 }
 
 const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
                                      bool* aborted, SearchControl* control, bool* stopped) const {
-  return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start, aborted,
-                    control, stopped);
+  ctx.BeginMemo(memoRows, length);
+  const MatchResult& result = RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject,
+                                         length, start, aborted, control, stopped);
+  ctx.EndMemo();
+  return result;
 }
 
 void CompiledPattern::NoteRepetitionFacts(GreedyRepeatElement& repeat) const {

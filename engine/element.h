@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -68,6 +69,16 @@ inline bool IsKind(const Element& e) {
   return &typeid(e) == &typeid(K);
 }
 
+// Calls visit(static_cast<const K&>(e)) for e's kind K, one branch per entry
+// of the kinds list, so that a walk over the tree that forgets a kind does not
+// compile (every overload or a generic lambda must take it).
+#define VINTREL_FORWARD_KIND(K) class K;
+VINTREL_ELEMENT_KINDS(VINTREL_FORWARD_KIND)
+#undef VINTREL_FORWARD_KIND
+
+template <typename E, typename Visitor>
+decltype(auto) VisitElement(E& e, Visitor&& visit);
+
 #define VINTREL_DECLARE_MATCH                       \
   int Match(MatchContext& ctx) const override;      \
   int MatchNext(MatchContext& ctx) const override
@@ -97,6 +108,11 @@ class ListElement final : public Element {
 
   std::vector<Element*> items;
   int rightToLeft = 0;
+  // Set by the memo analysis (memo.h): the rows of "items i.. fail from
+  // here", i in walking order from memoFirstItem; -1: none.
+  int memoRow = -1;
+  int memoFirstItem = 0;
+  int memoVariants = 1;
 };
 
 // Alternatives tried in order; pushes the index of the one that matched.
@@ -153,9 +169,18 @@ class RepeatElement final : public Element {
 
   Element* body = nullptr;
   int count = 1;
+  // Set by the memo analysis (memo.h): the rows of "iterations i.. fail
+  // from here" (-1: none), and the stride of the body's memo variants
+  // (0: the body's variant is this element's own).
+  int memoRow = -1;
+  int memoVariants = 1;
+  int memoStride = 0;
 };
 
 constexpr int kUnboundedExtra = 2147483647;
+
+// Whether min + extra is the parse's "no upper bound" ("*", "+", "{n,}").
+inline bool IsUnboundedRepeat(int min, int extra) { return extra >= kUnboundedExtra - min; }
 
 class GreedyRepeatElement;
 
@@ -191,7 +216,16 @@ class LazyRepeatElement final : public Element {
   Element* body = nullptr;
   int min = 0;
   int extra = kUnboundedExtra;
+  // Set by the memo analysis (memo.h). memoState: which states "done
+  // iterating up to here, the rest fails" may be remembered in memoRow:
+  // kMemoNoState, kMemoEveryState, or kMemoMovedState (those past the
+  // repetition's start). memoStride as for RepeatElement.
+  int memoState = 0;
+  int memoRow = -1;
+  int memoStride = 0;
 };
+
+enum MemoStateKind : int { kMemoNoState = 0, kMemoEveryState = 1, kMemoMovedState = 2 };
 
 // Greedy, then never gives anything back.
 class PossessiveRepeatElement final : public Element {
@@ -332,5 +366,15 @@ class PosixClassElement final : public Element {
 };
 
 #undef VINTREL_DECLARE_MATCH
+
+// E is Element or const Element; the kind is passed with the same constness.
+template <typename E, typename Visitor>
+decltype(auto) VisitElement(E& e, Visitor&& visit) {
+#define VINTREL_VISIT_KIND(K) \
+  if (IsKind<K>(e)) return visit(static_cast<std::conditional_t<std::is_const_v<E>, const K&, K&>>(e));
+  VINTREL_ELEMENT_KINDS(VINTREL_VISIT_KIND)
+#undef VINTREL_VISIT_KIND
+  __builtin_unreachable();
+}
 
 }  // namespace engine

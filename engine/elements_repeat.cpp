@@ -14,8 +14,59 @@ namespace engine {
 
 namespace {
 
+// What a counted run of iterations does for the failure memo: `row` (unless
+// -1) holds "iterations i.. fail from here" at row + variant + variants * i;
+// with setVariant each iteration's body runs as variant + variants * i.
+struct FixedMemo {
+  int row = -1;
+  int variants = 1;
+  bool setVariant = false;
+};
+
+// Iterations `from` to n - 1 of body with the memo's bookkeeping.
+__attribute__((noinline)) int MatchFixedFromMemo(const Element* body, MatchContext& ctx, int from,
+                                                 int n, const FixedMemo& m) {
+  const int base = ctx.memoVariant;
+  auto enter = [&](int i) {
+    if (m.setVariant) ctx.memoVariant = base + m.variants * i;
+  };
+  auto note = [&](int i) {
+    if (m.row >= 0 && ctx.memo) ctx.memo->Set(m.row + base + m.variants * i, ctx.currentPos);
+  };
+  int i = from;
+  int result = 1;
+  while (i < n) {
+    enter(i);
+    const bool known = m.row >= 0 && ctx.memo &&
+                       ctx.memo->Test(m.row + base + m.variants * i, ctx.currentPos);
+    if (!known) {
+      if (body->Match(ctx)) {
+        ++i;
+        continue;
+      }
+      note(i);
+    }
+    for (;;) {
+      --i;
+      if (i < 0) break;
+      enter(i);
+      if (body->MatchNext(ctx)) break;
+      note(i);
+    }
+    if (i < 0) {
+      result = 0;
+      break;
+    }
+    ++i;
+  }
+  ctx.memoVariant = base;
+  return result;
+}
+
 // Iterations `from` to n - 1 of body, backtracking into earlier ones.
-int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n) {
+int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
+                   const FixedMemo& m = FixedMemo()) {
+  if (m.row >= 0 || m.setVariant) return MatchFixedFromMemo(body, ctx, from, n, m);
   int i = from;
   while (i < n) {
     if (body->Match(ctx)) {
@@ -43,21 +94,31 @@ int MatchFixedSet(const BracketElement& set, MatchContext& ctx, int n) {
   return 1;
 }
 
-int MatchFixed(const Element* body, MatchContext& ctx, int n) {
+int MatchFixed(const Element* body, MatchContext& ctx, int n, const FixedMemo& m = FixedMemo()) {
   if (n == 0) return 1;
   if (IsKind<BracketElement>(*body)) {
     const auto& set = static_cast<const BracketElement&>(*body);
     if (!set.rightToLeft) return MatchFixedSet(set, ctx, n);
   }
-  return MatchFixedFrom(body, ctx, 0, n);
+  return MatchFixedFrom(body, ctx, 0, n, m);
 }
 
-int MatchFixedNext(const Element* body, MatchContext& ctx, int n) {
+int MatchFixedNext(const Element* body, MatchContext& ctx, int n, const FixedMemo& m = FixedMemo()) {
   if (n == 0) return 0;
   int i = n - 1;
-  while (i >= 0 && !body->MatchNext(ctx)) --i;
+  if (m.row >= 0 || m.setVariant) {
+    const int base = ctx.memoVariant;
+    for (; i >= 0; --i) {
+      if (m.setVariant) ctx.memoVariant = base + m.variants * i;
+      if (body->MatchNext(ctx)) break;
+      if (m.row >= 0 && ctx.memo) ctx.memo->Set(m.row + base + m.variants * i, ctx.currentPos);
+    }
+    ctx.memoVariant = base;
+  } else {
+    while (i >= 0 && !body->MatchNext(ctx)) --i;
+  }
   if (i < 0) return 0;
-  return MatchFixedFrom(body, ctx, i + 1, n);
+  return MatchFixedFrom(body, ctx, i + 1, n, m);
 }
 
 // Bodies that match in exactly one way, push nothing and always consume:
@@ -196,12 +257,12 @@ int SetRunLength(const GreedyRepeatElement& e, const char16_t* subject, int leng
 
 int RepeatElement::Match(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
-  return MatchFixed(body, ctx, count);
+  return MatchFixed(body, ctx, count, FixedMemo{memoRow, memoVariants, memoStride != 0});
 }
 
 int RepeatElement::MatchNext(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
-  return MatchFixedNext(body, ctx, count);
+  return MatchFixedNext(body, ctx, count, FixedMemo{memoRow, memoVariants, memoStride != 0});
 }
 
 // ---- GreedyRepeatElement
@@ -282,9 +343,57 @@ int GreedyRepeatElement::MatchNext(MatchContext& ctx) const {
 
 // ---- LazyRepeatElement
 
+namespace {
+
+FixedMemo LazyMandatory(const LazyRepeatElement& e) {
+  return FixedMemo{-1, e.memoStride, e.memoStride != 0};
+}
+
+// The body's variant for optional iteration j (from 1): an unbounded
+// repetition continues alike after every one of them.
+inline void EnterOptional(const LazyRepeatElement& e, MatchContext& ctx, int base, int j) {
+  if (e.memoStride)
+    ctx.memoVariant = base + e.memoStride * (e.min + (IsUnboundedRepeat(e.min, e.extra) ? 0 : j - 1));
+}
+
+// Whether the state "k optional iterations done, at the current position" is
+// remembered as failing, or may be. Remembered states are those of an
+// unbounded repetition, where k does not change what follows.
+inline bool StateMayBeNoted(const LazyRepeatElement& e, int k) {
+  return e.memoState == kMemoEveryState || (e.memoState == kMemoMovedState && (k > 0 || e.min > 0));
+}
+
+inline bool StateFailed(const LazyRepeatElement& e, const MatchContext& ctx, int base, int k) {
+  return ctx.memo && StateMayBeNoted(e, k) && ctx.memo->Test(e.memoRow + base, ctx.currentPos);
+}
+
+inline void NoteStateFailed(const LazyRepeatElement& e, MatchContext& ctx, int base, int k, int pos) {
+  if (ctx.memo && StateMayBeNoted(e, k)) ctx.memo->Set(e.memoRow + base, pos);
+}
+
+// From the body's current way (fresh) or its next one: the first way that
+// moves off `start` and does not end in a state known to fail.
+bool NextLiveWay(const LazyRepeatElement& e, MatchContext& ctx, int start, int base, int k,
+                 bool fresh) {
+  if (!fresh && !e.body->MatchNext(ctx)) return false;
+  for (;;) {
+    if (ctx.currentPos != start) {
+      if (!e.memoState || !StateFailed(e, ctx, base, k)) return true;
+    }
+    if (!e.body->MatchNext(ctx)) return false;
+  }
+}
+
+}  // namespace
+
 int LazyRepeatElement::Match(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
-  if (!MatchFixed(body, ctx, min)) return 0;
+  if (!MatchFixed(body, ctx, min, LazyMandatory(*this))) return 0;
+  if (memoState) {
+    const int base = ctx.memoVariant;
+    while (StateFailed(*this, ctx, base, 0))
+      if (!MatchFixedNext(body, ctx, min, LazyMandatory(*this))) return 0;
+  }
   ctx.backtrackStack.Push(0);
   return 1;
 }
@@ -292,35 +401,40 @@ int LazyRepeatElement::Match(MatchContext& ctx) const {
 int LazyRepeatElement::MatchNext(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
   IntStack& bs = ctx.backtrackStack;
+  const int base = ctx.memoVariant;
   const int pos0 = ctx.currentPos;
   int k = bs.Pop();
-  if (k < extra && body->Match(ctx)) {
+  if (k < extra) {
+    EnterOptional(*this, ctx, base, k + 1);
     // An empty first way is replaced by the next way that moves, if any.
-    bool moved = ctx.currentPos != pos0;
-    while (!moved && body->MatchNext(ctx)) moved = ctx.currentPos != pos0;
-    if (moved) {
+    const bool live = body->Match(ctx) && NextLiveWay(*this, ctx, pos0, base, k + 1, true);
+    ctx.memoVariant = base;
+    if (live) {
       bs.Push(pos0);
       bs.Push(k + 1);
       return 1;
     }
   }
+  // Nothing after k iterations at pos0 succeeds, nor does any further one.
+  if (memoState) NoteStateFailed(*this, ctx, base, k, pos0);
   while (k > 0) {
     const int pos = bs.Pop();
-    bool moved = false;
-    while (body->MatchNext(ctx)) {
-      if (ctx.currentPos != pos) {
-        moved = true;
-        break;
-      }
-    }
-    if (moved) {
+    EnterOptional(*this, ctx, base, k);
+    const bool live = NextLiveWay(*this, ctx, pos, base, k, false);
+    ctx.memoVariant = base;
+    if (live) {
       bs.Push(pos);
       bs.Push(k);
       return 1;
     }
     --k;
+    if (memoState) NoteStateFailed(*this, ctx, base, k, pos);
   }
-  if (!MatchFixedNext(body, ctx, min)) return 0;
+  if (!MatchFixedNext(body, ctx, min, LazyMandatory(*this))) return 0;
+  if (memoState) {
+    while (StateFailed(*this, ctx, base, 0))
+      if (!MatchFixedNext(body, ctx, min, LazyMandatory(*this))) return 0;
+  }
   bs.Push(0);
   return 1;
 }

@@ -48,6 +48,41 @@ int StringElement::MatchNext(MatchContext& ctx) const {
 
 namespace {
 
+// Items i.. at the current position, and all that follows the list, fail:
+// item i has just failed there or given up its last way.
+inline void NoteItemsFailed(const ListElement& list, MatchContext& ctx, int i) {
+  if (i >= list.memoFirstItem)
+    ctx.memo->Set(list.memoRow + i * list.memoVariants + ctx.memoVariant, ctx.currentPos);
+}
+
+// MatchItemsFrom once the memo is on: an item whose row says that it and the
+// rest fail from here is not tried again.
+__attribute__((noinline)) int MatchItemsMemo(const ListElement& list, MatchContext& ctx, int i) {
+  const int n = static_cast<int>(list.items.size());
+  const bool rtl = list.rightToLeft != 0;
+  auto item = [&](int k) { return list.items[rtl ? n - 1 - k : k]; };
+  MemoTable& memo = *ctx.memo;
+  while (i < n) {
+    const bool known = i >= list.memoFirstItem &&
+        memo.Test(list.memoRow + i * list.memoVariants + ctx.memoVariant, ctx.currentPos);
+    if (!known) {
+      if (item(i)->Match(ctx)) {
+        ++i;
+        continue;
+      }
+      NoteItemsFailed(list, ctx, i);
+    }
+    for (;;) {
+      --i;
+      if (i < 0) return 0;
+      if (item(i)->MatchNext(ctx)) break;
+      NoteItemsFailed(list, ctx, i);
+    }
+    ++i;
+  }
+  return 1;
+}
+
 // Matches items from walking index `from` on, backtracking into earlier ones.
 int MatchItemsFrom(const ListElement& list, MatchContext& ctx, int from) {
   const int n = static_cast<int>(list.items.size());
@@ -55,6 +90,7 @@ int MatchItemsFrom(const ListElement& list, MatchContext& ctx, int from) {
   auto item = [&](int i) { return list.items[rtl ? n - 1 - i : i]; };
   int i = from;
   while (i < n) {
+    if (__builtin_expect(ctx.memo != nullptr, 0) && list.memoRow >= 0) return MatchItemsMemo(list, ctx, i);
     if (item(i)->Match(ctx)) {
       ++i;
       continue;
@@ -80,7 +116,10 @@ int ListElement::MatchNext(MatchContext& ctx) const {
   const int n = static_cast<int>(items.size());
   if (n == 0 || ctx.StackExhausted()) return 0;
   int i = n - 1;
-  while (i >= 0 && !items[rightToLeft ? n - 1 - i : i]->MatchNext(ctx)) --i;
+  while (i >= 0 && !items[rightToLeft ? n - 1 - i : i]->MatchNext(ctx)) {
+    if (ctx.memo && memoRow >= 0) NoteItemsFailed(*this, ctx, i);
+    --i;
+  }
   if (i < 0) return 0;
   return MatchItemsFrom(*this, ctx, i + 1);
 }

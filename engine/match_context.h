@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/search_control.h"
@@ -61,6 +62,47 @@ class IntStack {
   int capacity_ = 0;
 };
 
+// One bit per (memo row, subject position), set once the matcher has seen
+// that state fail with everything that may follow it (memo.h says which
+// states have rows). A row is allocated on its first bit; past the byte cap
+// no more rows are made and their states are simply not remembered.
+class MemoTable {
+ public:
+  MemoTable(int rows, int positions, size_t byteCap);
+  ~MemoTable();
+  MemoTable(const MemoTable&) = delete;
+  MemoTable& operator=(const MemoTable&) = delete;
+
+  bool Test(int row, int pos) const {
+    const uint64_t* bits = rows_[row];
+    return bits && static_cast<unsigned>(pos) < static_cast<unsigned>(positions_) &&
+           ((bits[pos >> 6] >> (pos & 63)) & 1u);
+  }
+  void Set(int row, int pos) {
+    if (static_cast<unsigned>(pos) >= static_cast<unsigned>(positions_)) return;
+    uint64_t* bits = rows_[row];
+    if (!bits && !(bits = Allocate(row))) return;
+    bits[pos >> 6] |= uint64_t{1} << (pos & 63);
+  }
+  size_t Bytes() const { return bytes_; }
+
+ private:
+  uint64_t* Allocate(int row);
+
+  std::vector<uint64_t*> rows_;
+  int positions_ = 0;
+  size_t bytes_ = 0;
+  size_t cap_ = 0;
+};
+
+// When a search turns its failure memo on. Programs keep kAfterBudget; the
+// others are for tests and benchmarks.
+enum class MemoMode : uint8_t {
+  kAfterBudget,  // once the search has taken more steps than its budget
+  kOff,          // never: the plain backtracking search
+  kFromStart,    // at once (tests: every state is remembered)
+};
+
 // Native stack bytes that nested matching may use before a search is aborted.
 // Chosen to stay well inside an 8 MB Linux main thread (ASan frames are about
 // three times larger) and a 16 MB Windows thread.
@@ -102,6 +144,25 @@ struct MatchContext {
   SearchControl* control = nullptr;
   int pollCountdown = kControlPollSteps;
 
+  // Failure memo (memo.h). memo is null until the search has taken more
+  // steps than its budget (memoStepsLeft counts down; 0: never), then a table
+  // of memoRows rows made for this search and freed with it. memoVariant
+  // tells apart the iterations of counted repetitions around the element
+  // running now. memoMode: see MemoMode.
+  MemoTable* memo = nullptr;
+  int memoVariant = 0;
+  int memoRows = 0;
+  MemoMode memoMode = MemoMode::kAfterBudget;
+  int64_t memoStepsLeft = 0;
+  std::unique_ptr<MemoTable> memoTable;
+  // Bytes of the last search's table (0 when it needed none).
+  size_t memoBytes = 0;
+
+  // Arms the memo for a search of a pattern with `rows` rows over `length`
+  // units, and frees it afterwards (CompiledPattern::MatchIn).
+  void BeginMemo(int rows, int length);
+  void EndMemo();
+
   // True (and aborted set) once the native stack used since RunMatchAt
   // exceeds the budget. Composite elements call it before recursing.
   bool StackExhausted() {
@@ -113,9 +174,12 @@ struct MatchContext {
   // alternatives going on to the next, recursion), which also counts their
   // step and sees a stop: every runaway search goes through them.
   bool StepExhausted() {
-    if (--pollCountdown <= 0 && Poll()) return true;
+    if (--pollCountdown <= 0 && PollStep()) return true;
     return FrameTooDeep();
   }
+
+  // Poll, after charging the steps to the memo's budget (memo.cpp).
+  bool PollStep();
 
   bool FrameTooDeep() {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));

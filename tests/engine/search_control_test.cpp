@@ -83,13 +83,15 @@ TEST_P(StoppedFromAnotherThread, ReturnsStoppedWithTheMatchesBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     SearchControl, StoppedFromAnotherThread,
+    // Runaways that the failure memo cannot cover: the back-reference after
+    // the repetition reads the group, so no state of it may be remembered.
     ::testing::Values(
-        StopCase{"Runaway", u"(a+?)+?b", 0, Repeat(u"a", 40), 0, 0},
+        StopCase{"Runaway", u"(a+?)+?b\\1", 0, Repeat(u"a", 40), 0, 0},
         // 200 quick matches, then a search that never ends.
-        StopCase{"ManyMatchesThenRunaway", u"m|(a+?)+?b", 0, Repeat(u"m", 200) + Repeat(u"a", 40),
+        StopCase{"ManyMatchesThenRunaway", u"m|(a+?)+?b\\1", 0, Repeat(u"m", 200) + Repeat(u"a", 40),
                  0, 200},
         // Leftwards from the end, each start trying every split of the "a"s.
-        StopCase{"RightToLeft", u"b(a+?)+?", RIGHT_TO_LEFT, Repeat(u"a", 40), 40, 0}),
+        StopCase{"RightToLeft", u"\\1b(a+?)+?", RIGHT_TO_LEFT, Repeat(u"a", 40), 40, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every span of every group, so that a difference anywhere shows.

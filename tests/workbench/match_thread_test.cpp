@@ -11,8 +11,9 @@
 namespace workbench::testing {
 namespace {
 
-// Backtracks for ever on a run of "a" with no "b": 2^40 ways to split 40 letters.
-const char kRunaway[] = "(a+?)+?b";
+// Backtracks for ever on a run of "a" with no "b": 2^40 ways to split 40 letters,
+// none of them remembered by the failure memo, since the back-reference reads the group.
+const char kRunaway[] = "(a+?)+?\\1b";
 const std::string kForty(40, 'a');
 
 class MatchThreadTest : public WorkbenchFixture {
@@ -47,9 +48,9 @@ TEST_F(MatchThreadTest, ASearchStoppedFromAnotherThreadReturnsStopped) {
     bool someMatches;
   } cases[] = {
       {"runaway", kRunaway, 0, kForty, 0, false},
-      {"many matches, then runaway", "a|(b+?)+?c", 0, std::string(2000, 'a') + std::string(40, 'b'), 0, true},
+      {"many matches, then runaway", "a|(b+?)+?\\1c", 0, std::string(2000, 'a') + std::string(40, 'b'), 0, true},
       // Leftwards from the end.
-      {"right to left", "b(a+?)+?", engine::RIGHT_TO_LEFT, "c" + kForty, 41, false},
+      {"right to left", "b\\1(a+?)+?", engine::RIGHT_TO_LEFT, "c" + kForty, 41, false},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +87,7 @@ TEST_F(MatchThreadTest, ASearchStoppedFromAnotherThreadReturnsStopped) {
 TEST_F(MatchThreadTest, EscInEitherBoxStopsTheRunAndTellsHowManyMatchesItHadFound) {
   Start();
   for (SkinHandle box : {controls.patternBox, controls.subjectBox}) {
-    StartRun("a|(b+?)+?c", std::string(300, 'a') + std::string(40, 'b'));
+    StartRun("a|(b+?)+?\\1c", std::string(300, 'a') + std::string(40, 'b'));
     // The progress shows when the worker is past the 300 easy matches.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (StatusNow().find("已找到 300 处") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
