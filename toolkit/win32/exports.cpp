@@ -163,7 +163,21 @@ void SKINKIT_CALL Control_SetFocus(SkinHandle c) {
 }
 
 void SKINKIT_CALL Control_Destroy(SkinHandle c) {
-  if (Control* control = Find(c)) DestroyWindow(control->host);
+  Control* control = Find(c);
+  if (!control) return;
+  HWND host = control->host;
+  if (GetParent(host)) {
+    DestroyWindow(host);
+    return;
+  }
+  // A visible top-level window is hidden first, and under Wine without a window
+  // manager hiding waits 2 s for a WM_STATE that never comes. Destroyed as
+  // already hidden it goes at once; what was beneath it is then repainted.
+  RECT area;
+  GetWindowRect(host, &area);
+  SetWindowLongPtrW(host, GWL_STYLE, GetWindowLongPtrW(host, GWL_STYLE) & ~WS_VISIBLE);
+  DestroyWindow(host);
+  InvalidateRect(nullptr, &area, TRUE);
 }
 
 void SKINKIT_CALL Tabs_InsertPage(SkinHandle tabs, int index, const char* title) {
