@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole process, as a user pays it (start-up, file read, conversion, search):
-# `vintrel-grep --count PATTERN FILE` against pcre2_count, the same count with
+# `vintrel-grep -U -c PATTERN FILE` against pcre2_count, the same count with
 # PCRE2's 16-bit interpreter and JIT. Best wall time of RUNS runs each; exits 1
 # when the counts disagree.
 #   bench/whole_process.sh [BUILD_DIR] [TEXT_FILE] [RUNS]
@@ -60,7 +60,9 @@ for c in "${cases[@]}"; do
   IFS='|' read -r name letters pattern <<<"$c"
   opts=()
   [[ "$letters" != "-" ]] && opts=("$letters")
-  read -r tv cv <<<"$(best "$grep" --count "${opts[@]}" -- "$pattern" "$text")"
+  # vintrel-grep counts matches of the whole input with -U -c; its -m is grep's.
+  gopts=("${opts[@]/#-m/--line-anchors}")
+  read -r tv cv <<<"$(best "$grep" -U -c "${gopts[@]}" -- "$pattern" "$text")"
   read -r ti ci <<<"$(best "$count" "${opts[@]}" "$pattern" "$text")"
   read -r tj cj <<<"$(best "$count" --jit "${opts[@]}" "$pattern" "$text")"
   mark=""

@@ -1,4 +1,6 @@
 // vintrel-grep's command line: what it asks for, or why it is not usable.
+// grep's letters mean what they mean in grep; the engine's own options are
+// long names only.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +9,63 @@
 
 namespace cli {
 
-enum class Output { kTexts, kCount, kJson };
 enum class Encoding { kUtf8, kGbk };
+enum class ListFiles { kNone, kMatching, kNotMatching };  // -l, -L
+enum class Binary { kDetect, kText };                      // -a: kText
 
 struct GrepOptions {
-  uint32_t flags = 0;
-  int start = 0;
-  Output output = Output::kTexts;
+  // The pattern
+  std::vector<std::string> patterns;      // -e, -f or the first operand; one per line
+  std::vector<std::string> patternFiles;  // -f, read by the caller
+  bool patternGiven = false;              // -e or -f seen: every operand is a file
+  uint32_t flags = 0;                     // the engine's flags
+  bool fixed = false;                     // -F
+  bool word = false;                      // -w
+  bool wholeLine = false;                 // -x
   Encoding encoding = Encoding::kUtf8;
+
+  // What is searched
+  std::vector<std::string> files;  // empty: standard input, or "." with -r
+  bool recursive = false;          // -r
+  bool followLinks = false;        // -R
+  std::vector<std::string> include, exclude, excludeDir;
+  std::string label = "(standard input)";
+  bool whole = false;              // -U: the whole input is one subject
+  int start = 0;                   // --start, whole mode only
+  bool startGiven = false;
+  bool nulRecords = false;         // -z
+  bool crlf = false;               // --crlf
+  Binary binary = Binary::kDetect;
+
+  // What is selected and printed
+  bool invert = false;        // -v
+  bool count = false;         // -c
+  bool onlyMatching = false;  // -o
+  bool lineNumbers = false;   // -n
+  bool byteOffset = false;    // -b
+  ListFiles list = ListFiles::kNone;
+  int withFileName = -1;      // -H 1, -h 0, -1: several inputs
+  long long maxCount = -1;    // -m
+  bool quiet = false;         // -q
+  bool noMessages = false;    // -s
+  int after = 0, before = 0;  // -A, -B, -C
+  bool color = false;         // resolved from --color and the terminal
+  bool nullAfterName = false; // -Z, --null
+  bool json = false;
+  bool replace = false;
+  std::string replacement;    // --replace's template, in the input's encoding
+  bool passthru = false;
   bool help = false;
-  std::string pattern;      // the pattern's bytes, unless patternFile is set
-  std::string patternFile;  // -f
-  bool hasPatternFile = false;
-  std::string file = "-";   // "-": standard input
+  bool version = false;
 };
 
 // Fills *options from argv[1..]; false with *error set on a usage error.
-bool ParseGrepOptions(const std::vector<std::string>& args, GrepOptions* options, std::string* error);
+// stdoutIsTerminal decides --color=auto.
+bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTerminal,
+                      GrepOptions* options, std::string* error);
+
+// Splits a pattern argument at its line breaks, as grep does with -e and -f.
+std::vector<std::string> SplitPatternLines(const std::string& text, bool fromFile);
 
 extern const char kGrepHelp[];
 

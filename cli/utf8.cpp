@@ -58,8 +58,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  Utf8ToUtf16(utf8, &out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view utf8, std::u16string* to) {
+  std::u16string& out = *to;
+  out.resize(utf8.size());
+  // ASCII, the common case, unit for byte.
+  size_t i = 0;
+  for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) out[i] = utf8[i];
+  if (i == utf8.size()) return;
+  out.resize(i);
+  for (; i < utf8.size();) {
     char32_t cp;
     int length = DecodeOne(utf8, i, &cp);
     if (length == 0) {
@@ -76,7 +87,22 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     }
     i += length;
   }
-  return out;
+}
+
+void Utf8UnitOffsets(std::string_view utf8, std::vector<uint32_t>* offsets) {
+  offsets->clear();
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    int length = DecodeOne(utf8, i, &cp);
+    offsets->push_back(static_cast<uint32_t>(i));
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) offsets->push_back(static_cast<uint32_t>(i));
+    i += length;
+  }
+  offsets->push_back(static_cast<uint32_t>(utf8.size()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

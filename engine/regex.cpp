@@ -224,6 +224,29 @@ void Regex::Search(SearchResult& result, int start, const SearchSource* source) 
   result.Fill(match, source);
 }
 
+bool Regex::FindUtf16(std::u16string_view subject, int start, int* matchStart, int* matchEnd) {
+  aborted_ = stopped_ = false;
+  *matchStart = *matchEnd = -1;
+  if (!compiled_ || start < 0) return false;
+  bool aborted = false, stopped = false;
+  try {
+    // Kept from call to call: these searches are many and short.
+    if (!context_) context_.reset(new MatchContext());
+    const MatchResult& match = compiled_->MatchIn(*context_, subject.data(),
+                                                  static_cast<int>(subject.size()), start,
+                                                  &aborted, control_, &stopped);
+    aborted_ = aborted;
+    stopped_ = stopped;
+    if (match.size() < 4 || match[0] == 0) return false;
+    *matchStart = match[2];
+    *matchEnd = match[3];
+    return true;
+  } catch (const std::bad_alloc&) {
+    aborted_ = true;
+    return false;
+  }
+}
+
 // ---- SearchResult ------------------------------------------------------------
 
 static_assert(sizeof(SearchResult) <= ResultBlocks::kMaxObjectBytes &&

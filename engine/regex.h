@@ -87,6 +87,12 @@ class Regex {
   size_t CountAll(std::string_view subject, int start = 0);
   size_t CountAllUtf16(std::u16string&& subject, int start = 0);
 
+  // The first match from start in a subject the caller keeps, without a
+  // copy of it or a result: true with its span. An empty match counts, even
+  // at the start (SearchAll's list ends there). For callers that search many
+  // short subjects, such as the lines of a file.
+  bool FindUtf16(std::u16string_view subject, int start, int* matchStart, int* matchEnd);
+
   // The subject with every match that SearchAll(subject, start) collects
   // replaced by the prepared template's expansion (replace.h), in subject
   // order (right-to-left matches too), with where each replacement landed.

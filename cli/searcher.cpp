@@ -1,0 +1,536 @@
+#include "cli/searcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
+#include "cli/json.h"
+#include "cli/utf8.h"
+#include "platform/codepage.h"
+
+namespace cli {
+namespace {
+
+// grep's default colors (GREP_COLORS ms=01;31, fn=35, ln=32, bn=32, se=36).
+constexpr char kMatchColor[] = "\33[01;31m\33[K";
+constexpr char kNameColor[] = "\33[35m\33[K";
+constexpr char kNumberColor[] = "\33[32m\33[K";
+constexpr char kSeparatorColor[] = "\33[36m\33[K";
+constexpr char kColorEnd[] = "\33[m\33[K";
+constexpr size_t kBlock = 256 * 1024;
+constexpr size_t kBinaryProbe = 32 * 1024;
+
+bool IsMeta(char16_t u, bool extended) {
+  return std::u16string_view(u"\\^$.|?*+()[]{}").find(u) != std::u16string_view::npos ||
+         (extended && (u == '#' || u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v'));
+}
+
+std::u16string Escape(std::u16string_view text, bool extended) {
+  std::u16string out;
+  for (char16_t u : text) {
+    if (IsMeta(u, extended)) out += u'\\';  // under --extended an escaped blank is kept
+    out += u;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string BuildPattern(const GrepOptions& options, bool* nothing) {
+  const bool extended = (options.flags & engine::EXTENDED) != 0;
+  // Under --extended a "#" comment runs to the line's end: a line break
+  // keeps it from swallowing the ")" that closes the wrapper.
+  const std::u16string close = extended ? u"\n)" : u")";
+  std::vector<std::u16string> parts;
+  for (const auto& p : options.patterns) {
+    std::u16string text = options.encoding == Encoding::kGbk ? platform::AnsiToUtf16(p) : Utf8ToUtf16(p);
+    parts.push_back(options.fixed ? Escape(text, extended) : text);
+  }
+  *nothing = parts.empty();
+  std::u16string pattern;
+  if (parts.size() == 1) {
+    pattern = parts[0];
+  } else {
+    for (size_t i = 0; i < parts.size(); ++i) pattern += (i ? u"|(?:" : u"(?:") + parts[i] + close;
+  }
+  if (options.word) pattern = u"(?<!\\w)(?:" + pattern + close + u"(?!\\w)";
+  if (options.wholeLine) pattern = u"^(?:" + pattern + close + u"$";
+  // An empty pattern matches everywhere, as in grep; the engine compiles
+  // nothing from an empty text.
+  if (pattern.empty()) pattern = u"(?:)";
+  return pattern;
+}
+
+// As grep: names with several operands, or a tree; -r over one file alone
+// shows none.
+bool ShowNames(const GrepOptions& options) {
+  if (options.withFileName >= 0) return options.withFileName == 1;
+  if (options.files.size() > 1) return true;
+  if (!options.recursive) return false;
+  if (options.files.empty()) return true;
+  struct stat st;
+  return options.files[0] != "-" && stat(options.files[0].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Searcher::Line {
+  std::string_view bytes;    // without its terminator
+  std::string_view subject;  // what is searched: without the CR under --crlf
+  long long number = 0;
+  long long offset = 0;      // of its first byte in the input
+  bool decoded = false;
+  bool offsetsReady = false;
+  engine::SearchResults matches;  // SearchAll's list, made when needed
+  bool listed = false;
+};
+
+Searcher::Searcher(const GrepOptions& options, std::atomic<bool>* quit,
+                   engine::SearchControl* control)
+    : options_(options), quit_(quit), control_(control) {}
+
+bool Searcher::Prepare(std::string* error) {
+  showNames_ = ShowNames(options_);
+  regex_ = engine::Regex::Create();
+  if (!regex_) {
+    *error = "out of memory";
+    return false;
+  }
+  std::u16string pattern = BuildPattern(options_, &matchNothing_);
+  if (!regex_->CompileUtf16(pattern, options_.flags)) {
+    *error = "the pattern cannot be compiled (groups nested more deeply than the engine allows, or out of memory)";
+    return false;
+  }
+  regex_->SetSearchControl(control_);
+  if (options_.replace) {
+    std::u16string text = options_.encoding == Encoding::kGbk ? platform::AnsiToUtf16(options_.replacement)
+                                                             : Utf8ToUtf16(options_.replacement);
+    engine::TemplateProblem problem;
+    if (!replacement_.Prepare(*regex_, text, &problem)) {
+      *error = problem.message;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Searcher::Decode(std::string_view bytes, std::u16string* out) const {
+  if (options_.encoding == Encoding::kGbk) {
+    *out = platform::AnsiToUtf16(bytes);
+  } else {
+    Utf8ToUtf16(bytes, out);
+  }
+}
+
+std::string Searcher::Encode(std::u16string_view text) const {
+  return options_.encoding == Encoding::kGbk ? platform::Utf16ToAnsi(text) : Utf16ToUtf8(text);
+}
+
+void Searcher::PrintPrefix(const std::string& name, long long lineNumber, long long byteOffset,
+                           char sep, std::string* to) const {
+  auto separator = [&] {
+    if (options_.color) {
+      *to += kSeparatorColor;
+      *to += sep;
+      *to += kColorEnd;
+    } else {
+      *to += sep;
+    }
+  };
+  if (showNames_) {
+    if (options_.color) *to += kNameColor;
+    *to += name;
+    if (options_.color) *to += kColorEnd;
+    if (options_.nullAfterName) {
+      *to += '\0';
+    } else {
+      separator();
+    }
+  }
+  for (long long n : {lineNumber, byteOffset}) {
+    if (n < 0) continue;
+    if (options_.color) *to += kNumberColor;
+    *to += std::to_string(n);
+    if (options_.color) *to += kColorEnd;
+    separator();
+  }
+}
+
+bool Searcher::ReadBlock(int fd, std::string* data, bool* eof, std::string* error) {
+  size_t had = data->size();
+  data->resize(had + kBlock);
+  ssize_t got;
+  do {
+    got = read(fd, &(*data)[had], kBlock);
+  } while (got < 0 && errno == EINTR && !(control_ && control_->stop.load()));
+  if (got < 0) {
+    data->resize(had);
+    *error = std::strerror(errno);
+    return false;
+  }
+  data->resize(had + static_cast<size_t>(got));
+  *eof = got == 0;
+  return true;
+}
+
+SearchOutcome Searcher::Search(int fd, const std::string& name, Sink& out) {
+  SearchOutcome outcome;
+  name_ = name;
+  if (options_.whole) {
+    SearchWhole(fd, name, out, &outcome);
+  } else {
+    SearchLines(fd, name, out, &outcome);
+  }
+  return outcome;
+}
+
+// Selected when the pattern matches anywhere in the line, an empty match
+// included; a right-to-left pattern searches from the line's end.
+bool Searcher::Matches(Line& line) {
+  if (matchNothing_) return false;
+  Decode(line.subject, &subject_);
+  line.decoded = true;
+  int start = options_.flags & engine::RIGHT_TO_LEFT ? static_cast<int>(subject_.size()) : 0;
+  int s, e;
+  return regex_->FindUtf16(subject_, start, &s, &e);
+}
+
+void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOutcome* outcome) {
+  const char terminator = options_.nulRecords ? '\0' : '\n';
+  const bool contextual = options_.after > 0 || options_.before > 0;
+  const bool printsLines = !options_.quiet && !options_.count && options_.list == ListFiles::kNone;
+  std::string data, error;
+  size_t pos = 0;
+  bool eof = false, binary = false, probed = false;
+  long long number = 0, offset = 0, lastPrinted = 0, afterLeft = 0;
+  bool printedAny = false, stopAfterContext = false;
+  struct Kept {
+    std::string bytes;
+    long long number, offset;
+  };
+  std::deque<Kept> before;
+  auto printContext = [&](std::string_view bytes, long long n, long long at) {
+    if (options_.onlyMatching) return;
+    std::string text;
+    if (printedAny && n > lastPrinted + 1 && contextual) text += options_.color ? std::string(kSeparatorColor) + "--" + kColorEnd + "\n" : "--\n";
+    if (!printedAny && contextual) out.startsWithGroup = true;
+    PrintPrefix(name, options_.lineNumbers ? n : -1, options_.byteOffset ? at : -1, '-', &text);
+    text.append(bytes);
+    text += terminator;
+    out.Write(text);
+    printedAny = true;
+    lastPrinted = n;
+  };
+  for (;;) {
+    if ((quit_ && quit_->load(std::memory_order_relaxed)) || (control_ && control_->stop.load())) {
+      outcome->stopped = control_ && control_->stop.load();
+      break;
+    }
+    size_t end = data.find(terminator, pos);
+    if (end == std::string::npos && !eof) {
+      data.erase(0, pos);
+      pos = 0;
+      if (!ReadBlock(fd, &data, &eof, &error)) {
+        if (control_ && control_->stop.load()) {
+          outcome->stopped = true;
+        } else if (!options_.noMessages) {
+          std::fprintf(stderr, "vintrel-grep: %s: %s\n", name.c_str(), error.c_str());
+          outcome->error = true;
+        } else {
+          outcome->error = true;
+        }
+        break;
+      }
+      if (!probed) {
+        probed = true;
+        binary = options_.binary == Binary::kDetect && !options_.nulRecords &&
+                 std::memchr(data.data(), '\0', std::min(data.size(), kBinaryProbe)) != nullptr;
+      }
+      continue;
+    }
+    if (end == std::string::npos && pos >= data.size()) break;  // the end, no partial line
+    size_t lineEnd = end == std::string::npos ? data.size() : end;
+    Line line;
+    line.bytes = std::string_view(data).substr(pos, lineEnd - pos);
+    line.subject = line.bytes;
+    if (options_.crlf && !line.subject.empty() && line.subject.back() == '\r')
+      line.subject.remove_suffix(1);
+    line.number = ++number;
+    line.offset = offset;
+    offset += static_cast<long long>(lineEnd - pos) + (end == std::string::npos ? 0 : 1);
+    pos = end == std::string::npos ? data.size() : end + 1;
+
+    if (stopAfterContext) {
+      // -m reached: only the trailing context is left to print.
+      if (afterLeft-- <= 0 || !printsLines) break;
+      printContext(line.bytes, line.number, line.offset);
+      continue;
+    }
+    bool matched = Matches(line);
+    if (regex_->Aborted()) outcome->aborted = true;
+    if (regex_->Stopped()) {
+      outcome->stopped = true;
+      break;
+    }
+    bool selected = matched != options_.invert;
+    if (!selected) {
+      if (!printsLines || binary) continue;
+      if (options_.passthru) {
+        printContext(line.bytes, line.number, line.offset);
+      } else if (afterLeft > 0) {
+        --afterLeft;
+        printContext(line.bytes, line.number, line.offset);
+      } else if (options_.before > 0) {
+        before.push_back({std::string(line.bytes), line.number, line.offset});
+        if (before.size() > static_cast<size_t>(options_.before)) before.pop_front();
+      }
+      continue;
+    }
+    ++outcome->selected;
+    if (options_.quiet) {
+      if (quit_) quit_->store(true);
+      break;
+    }
+    if (options_.list != ListFiles::kNone) break;  // the name is all that is printed
+    bool last = options_.maxCount >= 0 && outcome->selected >= options_.maxCount;
+    if (printsLines && binary) {
+      std::fprintf(stderr, "vintrel-grep: %s: binary file matches\n", name.c_str());
+      break;
+    }
+    if (printsLines) {
+      for (const Kept& k : before) printContext(k.bytes, k.number, k.offset);
+      before.clear();
+      if (contextual && printedAny && line.number > lastPrinted + 1)
+        out.Write(options_.color ? std::string(kSeparatorColor) + "--" + kColorEnd + "\n" : "--\n");
+      if (contextual && !printedAny) out.startsWithGroup = true;
+      PrintLine(line, true, out);
+      printedAny = true;
+      lastPrinted = line.number;
+      afterLeft = options_.after;
+    }
+    if (last) {
+      if (!printsLines || afterLeft == 0) break;
+      stopAfterContext = true;
+    }
+  }
+  if (options_.count) {
+    std::string text;
+    if (showNames_) {
+      if (options_.color) text += kNameColor;
+      text += name;
+      if (options_.color) text += kColorEnd;
+      if (options_.nullAfterName) {
+        text += '\0';
+      } else {
+        text += options_.color ? std::string(kSeparatorColor) + ":" + kColorEnd : ":";
+      }
+    }
+    text += std::to_string(outcome->selected) + "\n";
+    out.Write(text);
+  }
+  bool listed = (options_.list == ListFiles::kMatching && outcome->selected > 0) ||
+                (options_.list == ListFiles::kNotMatching && outcome->selected == 0 && !outcome->error);
+  // The exit status still follows the selected lines, as in grep 3.5 and later.
+  if (listed && !options_.quiet) {
+    std::string text = options_.color ? std::string(kNameColor) + name + kColorEnd : name;
+    text += options_.nullAfterName ? '\0' : '\n';
+    out.Write(text);
+  }
+}
+
+// A selected line: as it is, or its matches marked, listed (-o) or replaced.
+void Searcher::PrintLine(Line& line, bool selected, Sink& out) {
+  const char terminator = options_.nulRecords ? '\0' : '\n';
+  const bool needMatches = selected && !options_.invert &&
+                           (options_.onlyMatching || options_.color || options_.replace || options_.json);
+  std::string text;
+  if (!needMatches) {
+    if (options_.onlyMatching) return;  // -o -v: nothing to show
+    PrintPrefix(name_, options_.lineNumbers ? line.number : -1, options_.byteOffset ? line.offset : -1,
+                ':', &text);
+    text.append(line.bytes);
+    text += terminator;
+    out.Write(text);
+    return;
+  }
+  int start = options_.flags & engine::RIGHT_TO_LEFT ? static_cast<int>(subject_.size()) : 0;
+  engine::SearchResults matches = regex_->SearchAllUtf16(subject_, start);
+  std::sort(matches.begin(), matches.end(),
+            [](const auto& a, const auto& b) { return a->GetMatchStart() < b->GetMatchStart(); });
+  const bool gbk = options_.encoding == Encoding::kGbk;
+  if (!gbk) Utf8UnitOffsets(line.subject, &offsets_);
+  // The input's own bytes for a stretch of the line (UTF-8); GBK re-encoded.
+  auto bytesOf = [&](int from, int to) -> std::string {
+    if (gbk) return Encode(std::u16string_view(subject_).substr(from, to - from));
+    return std::string(line.subject.substr(offsets_[from], offsets_[to] - offsets_[from]));
+  };
+  auto byteAt = [&](int unit) -> long long {
+    return gbk ? static_cast<long long>(Encode(std::u16string_view(subject_).substr(0, unit)).size())
+               : offsets_[unit];
+  };
+  if (options_.json) {
+    for (const auto& m : matches) {
+      text += "{\"file\":" + JsonString(name_) + ",\"line\":" + std::to_string(line.number) +
+              ",\"start\":" + std::to_string(m->GetMatchStart()) + ",\"end\":" + std::to_string(m->GetMatchEnd()) +
+              ",\"text\":" + JsonString(Utf16ToUtf8(m->GetGroupTextUtf16(0))) + ",\"groups\":[";
+      for (int n = 1; n <= m->GetGroupCount(); ++n) {
+        if (n > 1) text += ',';
+        text += "{\"start\":" + std::to_string(m->GetGroupStart(n)) + ",\"end\":" + std::to_string(m->GetGroupEnd(n)) +
+                ",\"text\":" + JsonString(Utf16ToUtf8(m->GetGroupTextUtf16(n))) + "}";
+      }
+      text += "]}\n";
+    }
+    out.Write(text);
+    return;
+  }
+  auto replacementOf = [&](const engine::SearchResult& m) {
+    std::u16string r;
+    replacement_.Expand(m, &r);
+    return Encode(r);
+  };
+  auto marked = [&](std::string piece) {
+    return options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+  };
+  if (options_.onlyMatching) {
+    for (const auto& m : matches) {
+      int s = m->GetMatchStart(), e = m->GetMatchEnd();
+      if (e <= s && !options_.replace) continue;  // grep prints no empty match
+      PrintPrefix(name_, options_.lineNumbers ? line.number : -1,
+                  options_.byteOffset ? line.offset + byteAt(s) : -1, ':', &text);
+      text += marked(options_.replace ? replacementOf(*m) : bytesOf(s, e));
+      text += terminator;
+    }
+    out.Write(text);
+    return;
+  }
+  PrintPrefix(name_, options_.lineNumbers ? line.number : -1, options_.byteOffset ? line.offset : -1,
+              ':', &text);
+  int copied = 0;
+  for (const auto& m : matches) {
+    int s = m->GetMatchStart(), e = m->GetMatchEnd();
+    if (s < copied) continue;
+    text += bytesOf(copied, s);
+    text += marked(options_.replace ? replacementOf(*m) : bytesOf(s, e));
+    copied = e;
+  }
+  text += bytesOf(copied, static_cast<int>(subject_.size()));
+  text.append(line.bytes.substr(line.subject.size()));  // the CR that --crlf kept out
+  text += terminator;
+  out.Write(text);
+}
+
+void Searcher::SearchWhole(int fd, const std::string& name, Sink& out, SearchOutcome* outcome) {
+  std::string data, error;
+  bool eof = false;
+  while (!eof) {
+    if (!ReadBlock(fd, &data, &eof, &error)) {
+      if (control_ && control_->stop.load()) {
+        outcome->stopped = true;
+        return;
+      }
+      if (!options_.noMessages) std::fprintf(stderr, "vintrel-grep: %s: %s\n", name.c_str(), error.c_str());
+      outcome->error = true;
+      return;
+    }
+  }
+  const bool binary = options_.binary == Binary::kDetect &&
+                      std::memchr(data.data(), '\0', std::min(data.size(), kBinaryProbe)) != nullptr;
+  const bool gbk = options_.encoding == Encoding::kGbk;
+  std::u16string subject;
+  Decode(data, &subject);
+  if (matchNothing_) subject.clear();
+  std::string text;
+  auto namePrefix = [&](std::string* to) { PrintPrefix(name, -1, -1, ':', to); };
+  const bool printsMatches = !options_.quiet && !options_.count && options_.list == ListFiles::kNone;
+  if (options_.count && !options_.color && options_.maxCount < 0) {
+    // Counted without keeping a result per match.
+    outcome->selected = static_cast<long long>(regex_->CountAllUtf16(std::move(subject), options_.start));
+  } else if (options_.replace && printsMatches && !options_.onlyMatching) {
+    engine::ReplaceResult replaced = regex_->ReplaceUtf16(subject, replacement_, options_.start);
+    outcome->selected = static_cast<long long>(replaced.count());
+    if (binary && outcome->selected > 0) {
+      std::fprintf(stderr, "vintrel-grep: %s: binary file matches\n", name.c_str());
+    } else if (outcome->selected > 0) {
+      int copied = 0;
+      std::u16string_view all(replaced.text);
+      for (const auto& span : replaced.spans) {
+        text += Encode(all.substr(copied, span.start - copied));
+        std::string piece = Encode(all.substr(span.start, span.end - span.start));
+        text += options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+        copied = span.end;
+      }
+      text += Encode(all.substr(copied));
+    }
+  } else {
+    engine::SearchResults matches = regex_->SearchAllUtf16(subject, options_.start);
+    size_t keep = matches.size();
+    if (options_.maxCount >= 0) keep = std::min(keep, static_cast<size_t>(options_.maxCount));
+    outcome->selected = static_cast<long long>(keep);
+    if (printsMatches && binary && keep > 0) {
+      std::fprintf(stderr, "vintrel-grep: %s: binary file matches\n", name.c_str());
+    } else if (printsMatches) {
+      long long lineNumber = 1;
+      size_t counted = 0;  // units whose line breaks are in lineNumber
+      for (size_t i = 0; i < keep; ++i) {
+        const engine::SearchResult& m = *matches[i];
+        if (options_.json) {
+          std::string json;
+          if (showNames_) json += "\"file\":" + JsonString(name) + ",";
+          auto textOf = [&](int n) {
+            return gbk ? Utf16ToUtf8(platform::AnsiToUtf16(m.GetGroupText(n))) : Utf16ToUtf8(m.GetGroupTextUtf16(n));
+          };
+          text += "{" + json + "\"start\":" + std::to_string(m.GetMatchStart()) + ",\"end\":" +
+                  std::to_string(m.GetMatchEnd()) + ",\"text\":" + JsonString(textOf(0)) + ",\"groups\":[";
+          for (int n = 1; n <= m.GetGroupCount(); ++n) {
+            if (n > 1) text += ',';
+            text += "{\"start\":" + std::to_string(m.GetGroupStart(n)) + ",\"end\":" +
+                    std::to_string(m.GetGroupEnd(n)) + ",\"text\":" + JsonString(textOf(n)) + "}";
+          }
+          text += "]}\n";
+        } else {
+          long long at = -1;
+          int s = std::max(m.GetMatchStart(), 0);
+          if (options_.lineNumbers) {
+            for (; counted < static_cast<size_t>(s) && counted < subject.size(); ++counted)
+              if (subject[counted] == '\n') ++lineNumber;
+          }
+          if (options_.byteOffset) at = static_cast<long long>(Encode(std::u16string_view(subject).substr(0, s)).size());
+          PrintPrefix(name, options_.lineNumbers ? lineNumber : -1, at, ':', &text);
+          std::string piece = options_.replace ? [&] {
+            std::u16string r;
+            replacement_.Expand(m, &r);
+            return Encode(r);
+          }()
+                                               : gbk ? m.GetMatchText() : Utf16ToUtf8(m.GetGroupTextUtf16(0));
+          text += options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+          text += '\n';
+        }
+        if (text.size() >= 65536) {
+          out.Write(text);
+          text.clear();
+        }
+      }
+    }
+  }
+  (void)namePrefix;
+  out.Write(text);
+  if (regex_->Aborted()) outcome->aborted = true;
+  if (regex_->Stopped()) outcome->stopped = true;
+  if (options_.quiet && outcome->selected > 0 && quit_) quit_->store(true);
+  if (options_.count) {
+    std::string line;
+    namePrefix(&line);
+    out.Write(line + std::to_string(outcome->selected) + "\n");
+  }
+  bool listed = (options_.list == ListFiles::kMatching && outcome->selected > 0) ||
+                (options_.list == ListFiles::kNotMatching && outcome->selected == 0);
+  if (listed && !options_.quiet) {
+    std::string line = options_.color ? std::string(kNameColor) + name + kColorEnd : name;
+    line += options_.nullAfterName ? '\0' : '\n';
+    out.Write(line);
+  }
+}
+
+}  // namespace cli
