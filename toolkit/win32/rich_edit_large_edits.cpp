@@ -156,12 +156,11 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
         // As on Windows, the view stays; Wine's own select-all scrolls to the
         // end, where a long text's highlights are slow to put in.
         POINT scroll = {};
-        Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+        scroll = ScrollPos();
         Native(WM_SETREDRAW, FALSE, 0);
         Native(EM_SETSEL, 0, -1);
         Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-        Native(WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(inner, nullptr, FALSE);
+        RedrawOn();
         return true;
       }
       if (ctrl && (wp == 'C' || wp == VK_INSERT)) return CopySelection(false);

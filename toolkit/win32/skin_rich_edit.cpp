@@ -258,7 +258,7 @@ void SkinRichEdit::WriteMore(bool all) {
     CHARRANGE kept = {0, 0};
     Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
     POINT scroll = {};
-    Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    scroll = ScrollPos();
     const bool drawing = !quiet_ && !formattingRedrawOff_;
     // Wine scrolls to the appended text while it lays it out.
     if (drawing) Native(WM_SETREDRAW, FALSE, 0);
@@ -276,10 +276,7 @@ void SkinRichEdit::WriteMore(bool all) {
     }
     Select(kept);
     Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    if (drawing) {
-      Native(WM_SETREDRAW, TRUE, 0);
-      InvalidateRect(inner, nullptr, FALSE);
-    }
+    if (drawing) RedrawOn();
   }
   --programWrites_;
   pendingAt_ = end;
@@ -295,6 +292,28 @@ void SkinRichEdit::WriteMore(bool all) {
     Native(EM_SCROLLCARET, 0, 0);
     caretWanted_ = -1;
   }
+}
+
+POINT SkinRichEdit::ScrollPos() {
+  // EM_GETSCROLLPOS scales to 16 bits once the text is taller than 65,535
+  // pixels, while EM_SETSCROLLPOS takes pixels: read it off the first character.
+  RECT view = {};
+  Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
+  POINTL origin = {};
+  Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&origin), 0);
+  return POINT{std::max<LONG>(0, view.left - origin.x), std::max<LONG>(0, view.top - origin.y)};
+}
+
+void SkinRichEdit::RedrawOn() {
+  Native(WM_SETREDRAW, TRUE, 0);
+  // Wine moves no scroll bar while drawing is off, and afterwards only when
+  // the view scrolls: a scroll there and back puts the thumb where the view is.
+  POINT at = {};
+  at = ScrollPos();
+  POINT nudge = {at.x, at.y > 0 ? at.y - 1 : at.y + 1};
+  Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&nudge));
+  Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&at));
+  InvalidateRect(inner, nullptr, TRUE);
 }
 
 bool SkinRichEdit::Batching() {
@@ -535,7 +554,7 @@ void SkinRichEdit::EnsureVisible(int pos) {
   POINTL at = {};
   Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), std::max(0, pos));
   POINT scroll = {};
-  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  scroll = ScrollPos();
   HDC dc = GetDC(inner);
   HGDIOBJ old = SelectObject(dc, theme::Font(L"", kDefaultPixels));
   TEXTMETRICW tm;
@@ -653,7 +672,7 @@ class SkinRichEdit::Formatting {
     if (!moved_) {
       moved_ = true;
       box_->Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
-      box_->Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
+      scroll_ = box_->ScrollPos();
     }
     box_->Select(CHARRANGE{start, end});
     CHARFORMAT2W copy = cf;
@@ -691,7 +710,7 @@ void SkinRichEdit::AddPlaced(Span s) {
 void SkinRichEdit::ShowHighlights() {
   if (stretches_.empty() || showing_ || !inner) return;
   ShownView now = {};
-  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&now.scroll));
+  now.scroll = ScrollPos();
   Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&now.view));
   now.length = TextLength();
   if (shownValid_ && std::memcmp(&now, &shown_, sizeof now) == 0) return;
@@ -823,8 +842,7 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         // The view follows the last caret move, as it would have one move at a time.
         if (caretMoved_) Native(EM_SCROLLCARET, 0, 0);
         caretMoved_ = false;
-        Native(WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(inner, nullptr, TRUE);
+        RedrawOn();
       }
       return 0;
     case WM_COMMAND:

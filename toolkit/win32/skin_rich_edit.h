@@ -57,6 +57,10 @@ class SkinRichEdit final : public Control {
   bool OnInnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
   // Drawing off until the message loop runs again.
   void Quiet();
+  // Drawing on again, the scroll bars brought up to date.
+  void RedrawOn();
+  // The view's place in the text, in pixels.
+  POINT ScrollPos();
   // True when selections and formats may be recorded instead of sent.
   bool Batching();
   // Puts the recorded stretches and the kept selection into the box.
