@@ -14,7 +14,8 @@
      Control_SetRect / Control_GetRect. Everything else is a numbered property
      of SkinProperty, set with Control_SendMessage(c, SKIN_MSG_SET, number,
      value) and read with Control_SendMessage(c, SKIN_MSG_GET, number, 0).
-   - Texts are NUL-terminated bytes in the ANSI code page (GBK). A text value is
+   - Texts are NUL-terminated bytes in the ANSI code page (GBK, with GB18030's
+     four-byte sequences for every character GBK lacks). A text value is
      passed as a pointer cast to intptr_t. A text read returns a pointer to a
      buffer owned by the control, valid until the next text read of that
      control. The rich-text box hands its text out with CR LF line breaks and
@@ -54,6 +55,9 @@ enum SkinProperty {
   SKIN_PROP_DEFAULT_FORMAT = 13,  /* rich-text box: default character format (CHARFORMAT2W*) */
   SKIN_PROP_LINE_WRAP = 19,       /* rich-text box: 1 wraps long lines */
   SKIN_PROP_RICH_TEXT = 28,       /* rich-text box: the whole text (text, CR LF) */
+  SKIN_PROP_LOST_TEXT = 29,       /* edit box, rich-text box, read only: the last text read of the box as
+                                     UTF-16 (const char16_t*, NUL-terminated, CR LF) when it held units no
+                                     text can hold (lone surrogates, read as "?"); 0 when it held none */
   SKIN_PROP_EDIT_TEXT = 30        /* edit box: the whole text (text) */
 };
 

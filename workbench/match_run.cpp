@@ -36,6 +36,30 @@ void SetStatus(const std::string& text) { SetTextProperty(controls.statusLabel, 
 
 bool restoringSubject = false;
 
+// What the box's last text read lost (SKIN_PROP_LOST_TEXT): empty when nothing.
+std::u16string LostText(SkinHandle box) {
+  const auto* text = reinterpret_cast<const char16_t*>(GetProperty(box, SKIN_PROP_LOST_TEXT));
+  return text ? std::u16string(text) : std::u16string();
+}
+
+// Whether each box's lost units have been told; told again only after a text
+// that lost nothing.
+bool subjectLossTold = false;
+bool patternLossTold = false;
+
+// Keeps the box's whole text beside `file` and says so once in the status label.
+void KeepLostText(const std::u16string& lost, const std::string& file, bool& told) {
+  if (lost.empty()) {
+    told = false;
+    return;
+  }
+  KeepWholeText(file, lost);
+  if (told) return;
+  told = true;
+  SetStatus(std::to_string(platform::LoneSurrogates(lost)) + " 个字符无法存入 " + file + "，全文另存于 " +
+            file + ".whole-text-utf16.txt");
+}
+
 void PutUint32(std::vector<uint8_t>& record, int offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -239,12 +263,20 @@ void RestartMatchTimer() {
   platform::SetTimerPeriod(kMatchDelayMs);
 }
 
-void BeginSubjectRestore() { restoringSubject = true; }
+void BeginSubjectRestore() {
+  restoringSubject = true;
+  subjectLossTold = patternLossTold = false;
+}
 void EndSubjectRestore() { restoringSubject = false; }
 
 void OnSubjectBoxChanged() {
   std::string text = GetTextProperty(controls.subjectBox, SKIN_PROP_RICH_TEXT);
-  if (text == savedSubject) return;  // the program's own write of the saved text
+  std::u16string lost = LostText(controls.subjectBox);
+  if (text == savedSubject) {
+    // One lone surrogate for another reads the same; the kept text follows.
+    if (!lost.empty() && !restoringSubject) KeepWholeText("source.dat", lost);
+    return;  // otherwise the program's own write of the saved text
+  }
   ReplaceSavedSubject(std::move(text));
   if (restoringSubject) return;
   SaveSavedSubject();
@@ -254,10 +286,13 @@ void OnSubjectBoxChanged() {
   } else {
     platform::SetTimerPeriod(0);
   }
+  KeepLostText(lost, "source.dat", subjectLossTold);
 }
 
 void OnPatternBoxChanged() {
-  WriteSetting("Pattern", PatternBoxText());
+  std::string pattern = PatternBoxText();
+  std::u16string lost = LostText(controls.patternBox);
+  WriteSetting("Pattern", pattern);
   if (ResetMatchView()) {
     SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 1);
     RestartMatchTimer();
@@ -265,6 +300,7 @@ void OnPatternBoxChanged() {
     SetProperty(controls.clearButton, SKIN_PROP_VISIBLE, 0);
     platform::SetTimerPeriod(0);
   }
+  KeepLostText(lost, "config.ini", patternLossTold);
 }
 
 bool ResetMatchView() {

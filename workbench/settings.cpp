@@ -94,6 +94,20 @@ void LoadSettings() {
 
 std::string KeptSubjectPath() { return DataPath("source.dat.bytes-the-box-cannot-hold"); }
 
+std::string WholeTextPath(const std::string& file) { return DataPath((file + ".whole-text-utf16.txt").c_str()); }
+
+void KeepWholeText(const std::string& file, const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  std::string there;
+  const std::string path = WholeTextPath(file);
+  if (platform::ReadWholeFile(path, there) && there == bytes) return;
+  platform::WriteWholeFile(path, bytes);
+}
+
 void LoadSavedSubject() {
   std::string bytes;
   if (!platform::ReadWholeFile(SourcePath(), bytes)) bytes.clear();

@@ -50,6 +50,13 @@ void ReplaceSavedSubject(std::string text);
 void NoteSubjectAsShown();
 std::string KeptSubjectPath();
 
+// A box's whole text when it holds units no file text can hold (lone
+// surrogates, written to the file as "?"), kept as UTF-16LE with a byte-order
+// mark in WholeTextPath(file): "source.dat" or "config.ini" + ".whole-text-utf16.txt".
+// Written only when the file does not hold that text already.
+void KeepWholeText(const std::string& file, const std::u16string& text);
+std::string WholeTextPath(const std::string& file);
+
 // A stretch of `text`: 1-based `start`, or counted from the end when negative
 // (-1 is the last byte), of at most `length` bytes; clipped to the text.
 std::string TextStretch(const std::string& text, int start, int length);

@@ -242,6 +242,8 @@ int PostedEventsWaiting();
 // Focus into the box, then insert text at the caret, replacing the selection;
 // raises CHANGED. Line breaks in a rich-text box become one position each.
 bool TypeText(SkinHandle box, const std::string& gbk);
+// The same with UTF-16 as a paste can bring it, lone surrogates and all.
+bool TypeUtf16(SkinHandle box, const std::u16string& text);
 // Focus into the box and select [start, start + length) in box positions, clamped.
 bool SelectText(SkinHandle box, int start, int length);
 // A tick of the match timer (platform::posix::FireTimer).

@@ -25,6 +25,8 @@ struct Kit {
   std::vector<EventRecord> events;
   // What each control's last text read handed out (valid until its next read).
   std::map<SkinHandle, std::string> readBuffers;
+  // A box's last text read as UTF-16, when it held lone surrogates (SKIN_PROP_LOST_TEXT).
+  std::map<SkinHandle, std::u16string> lostTexts;
   std::map<int, MenuState> menus;
   int nextMenu = 1;
   int nextMenuItem = 1001;
@@ -56,7 +58,10 @@ const char* HandOut(SkinHandle control, std::string text);
 std::u16string BoxCharsFromAnsi(const ControlState& box, const std::string& ansi);
 // Typed or pasted text: a one-line box keeps what precedes the first line break.
 std::u16string TypedCharsFromAnsi(const ControlState& box, const std::string& ansi);
+std::u16string TypedChars(const ControlState& box, std::u16string wide);
 std::string BoxTextOf(const ControlState& box, int start, int length);
+// The same stretch as UTF-16 (CR LF), before any conversion.
+std::u16string BoxWideTextOf(const ControlState& box, int start, int length);
 // Program write of the whole text: formats reset, caret 0, CHANGED raised.
 void SetWholeText(SkinHandle box, const std::string& ansi);
 // Replaces the selection as typing does; caret after the insertion.

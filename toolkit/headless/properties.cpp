@@ -5,6 +5,7 @@
 // property sent to the wrong control changes nothing visible.
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "toolkit/headless/exports.h"
 #include "toolkit/headless/kit_state.h"
 
@@ -74,6 +75,15 @@ void Set(SkinHandle c, ControlState& state, int number, intptr_t value) {
   state.otherProperties[number] = value;
 }
 
+// A box's whole text, handed out as bytes; kept as UTF-16 too when they lose units.
+intptr_t WholeText(SkinHandle c, const ControlState& state) {
+  std::u16string wide = BoxWideTextOf(state, 0, -1);
+  std::u16string& lost = TheKit().lostTexts[c];
+  lost.clear();
+  if (platform::LoneSurrogates(wide) > 0) lost = wide;
+  return reinterpret_cast<intptr_t>(HandOut(c, platform::Utf16ToAnsi(wide)));
+}
+
 intptr_t Get(SkinHandle c, const ControlState& state, int number) {
   auto text = [c](std::string value) { return reinterpret_cast<intptr_t>(HandOut(c, std::move(value))); };
   switch (number) {
@@ -93,10 +103,16 @@ intptr_t Get(SkinHandle c, const ControlState& state, int number) {
       if (state.kind == ControlKind::RichEdit) return state.lineWrap ? 1 : 0;
       break;
     case SKIN_PROP_RICH_TEXT:
-      if (state.kind == ControlKind::RichEdit) return text(BoxTextOf(state, 0, -1));
+      if (state.kind == ControlKind::RichEdit) return WholeText(c, state);
       break;
     case SKIN_PROP_EDIT_TEXT:
-      if (state.kind == ControlKind::Edit) return text(BoxTextOf(state, 0, -1));
+      if (state.kind == ControlKind::Edit) return WholeText(c, state);
+      break;
+    case SKIN_PROP_LOST_TEXT:
+      if (state.kind == ControlKind::RichEdit || state.kind == ControlKind::Edit) {
+        const std::u16string& lost = TheKit().lostTexts[c];
+        return lost.empty() ? 0 : reinterpret_cast<intptr_t>(lost.c_str());
+      }
       break;
   }
   auto found = state.otherProperties.find(number);

@@ -46,7 +46,11 @@ std::u16string BoxCharsFromAnsi(const ControlState& box, const std::string& ansi
 }
 
 std::u16string TypedCharsFromAnsi(const ControlState& box, const std::string& ansi) {
-  std::u16string wide = BoxCharsFromAnsi(box, ansi);
+  return TypedChars(box, platform::AnsiToUtf16(ansi));
+}
+
+std::u16string TypedChars(const ControlState& box, std::u16string wide) {
+  if (box.kind == ControlKind::RichEdit) wide = OneCharPerBreak(wide);
   if (box.kind == ControlKind::Edit) {
     size_t cut = wide.find_first_of(u"\r\n");
     if (cut != std::u16string::npos) wide.resize(cut);
@@ -54,7 +58,7 @@ std::u16string TypedCharsFromAnsi(const ControlState& box, const std::string& an
   return wide;
 }
 
-std::string BoxTextOf(const ControlState& box, int start, int length) {
+std::u16string BoxWideTextOf(const ControlState& box, int start, int length) {
   int size = Size(box);
   start = std::clamp(start, 0, size);
   int end = length < 0 ? size : std::min(size, start + length);
@@ -68,7 +72,11 @@ std::string BoxTextOf(const ControlState& box, int start, int length) {
     }
     part.swap(withPairs);
   }
-  return platform::Utf16ToAnsi(part);
+  return part;
+}
+
+std::string BoxTextOf(const ControlState& box, int start, int length) {
+  return platform::Utf16ToAnsi(BoxWideTextOf(box, start, length));
 }
 
 void SetWholeText(SkinHandle c, const std::string& ansi) {

@@ -25,6 +25,15 @@ bool TypeText(SkinHandle box, const std::string& gbk) {
   return true;
 }
 
+bool TypeUtf16(SkinHandle box, const std::u16string& text) {
+  if (!IsBox(Reachable(box))) return false;
+  MoveFocus(box);
+  ControlState* state = Living(box);
+  if (!state) return false;
+  if (ReplaceSelection(*state, TypedChars(*state, text))) Raise(box, SKIN_EVENT_CHANGED);
+  return true;
+}
+
 bool SelectText(SkinHandle box, int start, int length) {
   if (!IsBox(Reachable(box))) return false;
   MoveFocus(box);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "toolkit/win32/text.h"
 #include "toolkit/win32/theme.h"
 
@@ -179,6 +180,10 @@ bool Control::Set(int number, intptr_t value) {
 }
 
 bool Control::Get(int number, intptr_t* value) {
+  if (number == SKIN_PROP_LOST_TEXT) {
+    *value = lostText_.empty() ? 0 : reinterpret_cast<intptr_t>(lostText_.c_str());
+    return true;
+  }
   if (number != SKIN_PROP_VISIBLE) return false;
   *value = (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) ? 1 : 0;
   return true;
@@ -194,6 +199,9 @@ intptr_t Control::Raise(int event, intptr_t a, intptr_t b) {
 
 const char* Control::HandOut(const std::wstring& text) {
   handedOut_ = Ansi(text);
+  std::u16string_view wide(reinterpret_cast<const char16_t*>(text.data()), text.size());
+  lostText_.clear();
+  if (platform::LoneSurrogates(wide) > 0) lostText_.assign(wide);
   return handedOut_.c_str();
 }
 

@@ -86,6 +86,8 @@ class Control {
 
   const wchar_t* className_;
   std::string handedOut_;
+  // The last text handed out, when it held lone surrogates (read as "?").
+  std::u16string lostText_;
   WNDPROC innerProc_ = nullptr;
 };
 
