@@ -107,7 +107,6 @@ void InitGlobals() {
   optionTable.clear();
   syntaxListEntries.clear();
   commonListEntries.clear();
-  regexObject = engine::Regex::Create();
   searchResults.clear();
   matchCaretStarts.clear();
   matchSelectionLengths.clear();
@@ -126,7 +125,6 @@ void ExitCleanup() {
   optionTable.clear();
   syntaxListEntries.clear();
   commonListEntries.clear();
-  regexObject.reset();
   searchResults.clear();
   matchCaretStarts.clear();
   matchSelectionLengths.clear();

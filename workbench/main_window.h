@@ -13,7 +13,7 @@ namespace workbench {
 
 constexpr char kProgramTitle[] = "Vintrel 1.3";
 
-// Makes the global state empty, with a new regexObject.
+// Makes the global state empty.
 void InitGlobals();
 // Releases every piece of the global state.
 void ExitCleanup();

@@ -15,7 +15,6 @@ std::string checkPicture;
 std::vector<OptionEntry> optionTable;
 std::vector<std::string> syntaxListEntries;
 std::vector<CommonListEntry> commonListEntries;
-std::unique_ptr<engine::Regex> regexObject;
 std::vector<std::unique_ptr<engine::SearchResult>> searchResults;
 std::vector<int> matchCaretStarts;
 std::vector<int> matchSelectionLengths;

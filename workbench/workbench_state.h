@@ -17,7 +17,6 @@
 #include "toolkit/skinkit.h"
 
 namespace engine {
-class Regex;
 class SearchResult;
 }  // namespace engine
 
@@ -105,7 +104,6 @@ extern std::string checkPicture;
 extern std::vector<OptionEntry> optionTable;
 extern std::vector<std::string> syntaxListEntries;
 extern std::vector<CommonListEntry> commonListEntries;
-extern std::unique_ptr<engine::Regex> regexObject;
 extern std::vector<std::unique_ptr<engine::SearchResult>> searchResults;
 // Parallel to the result list's rows: box position and box length of each match.
 extern std::vector<int> matchCaretStarts;

@@ -217,7 +217,6 @@ TEST_F(StartupTest, ExitCleanupReleasesEverything) {
   EXPECT_TRUE(menuItemTable.empty());
   EXPECT_TRUE(matchCaretStarts.empty());
   EXPECT_TRUE(styleRecord.listFont.empty());
-  EXPECT_EQ(regexObject, nullptr);
   EXPECT_EQ(ReadDataFile("source.dat"), "aa");  // nothing written at exit
 }
 
