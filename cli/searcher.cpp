@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -36,6 +37,34 @@ std::u16string Escape(std::u16string_view text, bool extended) {
     out += u;
   }
   return out;
+}
+
+// Whether one search over many lines at once (LINE_ANCHORS on, so "^" and
+// "$" hold at each line's ends) finds a match starting in every line that
+// has one of its own. It does unless the pattern can tell a line's end from
+// the LF after it or cannot give back what it took: look-arounds, atomic
+// groups and possessive repetitions, recursion, conditionals, \A \z \Z \G,
+// and an option group that switches an option off (it might be LINE_ANCHORS).
+bool LinesShareASearch(std::u16string_view p) {
+  auto letter = [](char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (size_t i = 0; i < p.size(); ++i) {
+    char16_t c = p[i], next = i + 1 < p.size() ? p[i + 1] : 0;
+    if (c == '\\') {
+      if (next && std::u16string_view(u"AzZGKQ").find(next) != std::u16string_view::npos) return false;
+      ++i;
+      continue;
+    }
+    if ((c == '*' || c == '+' || c == '?' || c == '}') && next == '+') return false;
+    if (c != '(' || next != '?') continue;
+    char16_t kind = i + 2 < p.size() ? p[i + 2] : 0;
+    char16_t after = i + 3 < p.size() ? p[i + 3] : 0;
+    if (kind == ':' || kind == 'P' || kind == '\'' || kind == '#') continue;
+    if (kind == '<' && after != '=' && after != '!') continue;  // a named group
+    if (kind == 'R' || !letter(kind)) return false;
+    for (size_t k = i + 2; k < p.size() && p[k] != ':' && p[k] != ')'; ++k)
+      if (p[k] == '-' || !letter(p[k])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -104,6 +133,16 @@ bool Searcher::Prepare(std::string* error) {
     return false;
   }
   regex_->SetSearchControl(control_);
+  shareSearch_ = !matchNothing_ && !options_.whole && !options_.crlf && !options_.nulRecords &&
+                 options_.encoding == Encoding::kUtf8 &&
+                 !(options_.flags & (engine::RIGHT_TO_LEFT | engine::EXTENDED));
+  for (const auto& p : options_.patterns)
+    if (shareSearch_ && !options_.fixed) shareSearch_ = LinesShareASearch(Utf8ToUtf16(p));
+  if (shareSearch_) {
+    blockRegex_ = engine::Regex::Create();
+    shareSearch_ = blockRegex_ && blockRegex_->CompileUtf16(pattern, options_.flags | engine::LINE_ANCHORS);
+    if (shareSearch_) blockRegex_->SetSearchControl(control_);
+  }
   if (options_.replace) {
     std::u16string text = options_.encoding == Encoding::kGbk ? platform::AnsiToUtf16(options_.replacement)
                                                              : Utf8ToUtf16(options_.replacement);
@@ -211,6 +250,12 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
     long long number, offset;
   };
   std::deque<Kept> before;
+  // The lines searched together: data[.., blockEnd) is block_, the current
+  // line starts at blockUnit, and the next match found in the block lies at
+  // candidateStart .. candidateEnd.
+  bool shared = shareSearch_;
+  size_t blockEnd = 0, blockUnit = 0;
+  int candidateStart = -1, candidateEnd = -1;
   auto printContext = [&](std::string_view bytes, long long n, long long at) {
     if (options_.onlyMatching) return;
     std::string text;
@@ -232,6 +277,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
     if (end == std::string::npos && !eof) {
       data.erase(0, pos);
       pos = 0;
+      blockEnd = 0;
       if (!ReadBlock(fd, &data, &eof, &error)) {
         if (control_ && control_->stop.load()) {
           outcome->stopped = true;
@@ -252,6 +298,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
     }
     if (end == std::string::npos && pos >= data.size()) break;  // the end, no partial line
     size_t lineEnd = end == std::string::npos ? data.size() : end;
+    const size_t lineStart = pos;
     Line line;
     line.bytes = std::string_view(data).substr(pos, lineEnd - pos);
     line.subject = line.bytes;
@@ -268,7 +315,46 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       printContext(line.bytes, line.number, line.offset);
       continue;
     }
-    bool matched = Matches(line);
+    bool matched;
+    if (shared && end != std::string::npos) {
+      if (lineStart >= blockEnd) {
+        // Every complete line from here on, as one subject.
+        blockEnd = data.rfind(terminator) + 1;
+        Decode(std::string_view(data).substr(lineStart, blockEnd - lineStart), &block_);
+        blockUnit = 0;
+        candidateStart = -1;
+      }
+      const int from = static_cast<int>(blockUnit);
+      const int to = static_cast<int>(block_.find(u'\n', blockUnit));
+      blockUnit = static_cast<size_t>(to) + 1;
+      bool alone = false;
+      if (candidateStart < from) {
+        int s, e;
+        bool found = blockRegex_->FindUtf16(block_, from, &s, &e);
+        if (blockRegex_->Stopped()) {
+          outcome->stopped = true;
+          break;
+        }
+        candidateStart = found ? s : INT_MAX;
+        candidateEnd = e;
+        // Too deep for one search over many lines: each line on its own.
+        if (blockRegex_->Aborted()) shared = false, alone = true;
+      }
+      // With LINE_ANCHORS a CR is a line break of its own, and no "$" holds
+      // between a CR and its LF: a line with a CR is asked on its own.
+      if (alone || std::memchr(line.bytes.data(), '\r', line.bytes.size())) {
+        matched = Matches(line);
+      } else if (candidateStart > to) {
+        matched = false;  // no match starts in this line
+      } else if (candidateEnd <= to) {
+        matched = true;  // a match inside the line is one of its own
+        subject_.assign(block_, from, to - from);
+      } else {
+        matched = Matches(line);  // a match running past the line's end: ask the line
+      }
+    } else {
+      matched = Matches(line);
+    }
     if (regex_->Aborted()) outcome->aborted = true;
     if (regex_->Stopped()) {
       outcome->stopped = true;

@@ -69,6 +69,11 @@ class Searcher {
   std::atomic<bool>* quit_;
   engine::SearchControl* control_;
   std::unique_ptr<engine::Regex> regex_;
+  // The same pattern with LINE_ANCHORS, run over many lines at once to find
+  // the lines worth a search of their own; absent where that could miss one.
+  std::unique_ptr<engine::Regex> blockRegex_;
+  bool shareSearch_ = false;
+  std::u16string block_;
   engine::Replacement replacement_;
   bool matchNothing_ = false;
   bool showNames_ = false;

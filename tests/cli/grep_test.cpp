@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/utf8.h"
+#include "vintrel/vintrel.h"
+
 namespace {
 
 struct Outcome {
@@ -407,6 +410,48 @@ TEST(Grep, UnreadableFileIsReportedAndTheRestSearched) {
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "./b:hit\n");
   EXPECT_NE(o.err.find("./a"), std::string::npos) << o.err;
+}
+
+// Lines are searched many at a time and only the lines where that search
+// finds something are asked on their own. The selection must be exactly the
+// one that asking every line gives, over lines with CRs, blanks and empty
+// lines, across the blocks the input is read in.
+TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
+  const std::vector<std::string> kinds = {"", "a", "ab\r", "\r", "x y", "  abc  ", "a\rb", "foo bar foo",
+                                          "ends with a", "b", "aab", "\ta\t", "a b", "ba", "\r\r", "fooa"};
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string& line = kinds[(i * 7 + i / 13) % kinds.size()];
+    lines.push_back(line);
+    text += line + "\n";
+  }
+  TempDir dir;
+  std::string file = dir.Write("lines", text);
+  const char* patterns[] = {"a$", "^a", "a.$", "\\s+$", "^\\s*$", "[^x]$", "a\\s*b", "(\\w+) \\1", "^$",
+                            "b?$", "\\r", "\\r$", "a[^z]*$", "(?m)^b", "(?s)a.b", "x*", "\\bfoo\\b", "o\\s",
+                            "(?i)A$", "(?=a)", "(?>a\\s*)$", "[\\s\\S]$"};
+  for (const char* pattern : patterns) {
+    auto regex = engine::Regex::Create();
+    ASSERT_EQ(regex->CompileUtf16(cli::Utf8ToUtf16(pattern), 0), 1) << pattern;
+    std::string expected, inverted;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      int s, e;
+      bool matched = regex->FindUtf16(cli::Utf8ToUtf16(lines[i]), 0, &s, &e);
+      (matched ? expected : inverted) += std::to_string(i + 1) + "\n";
+    }
+    auto numbers = [](const std::string& out) {
+      std::string kept;
+      for (size_t at = 0; at < out.size();) {
+        size_t colon = out.find(':', at), end = out.find('\n', colon);
+        kept += out.substr(at, colon - at) + "\n";
+        at = end + 1;
+      }
+      return kept;
+    };
+    EXPECT_EQ(numbers(Grep({"-n", pattern, file}).out), expected) << pattern;
+    EXPECT_EQ(numbers(Grep({"-nv", pattern, file}).out), inverted) << pattern;
+  }
 }
 
 struct TroubleCase {
