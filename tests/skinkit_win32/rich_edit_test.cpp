@@ -48,11 +48,31 @@ TEST_F(RichEditTest, TextGoesOutWithCrLfWhateverItCameInAs) {
       {"\r\n\r\n", "\r\n\r\n"},
       {"x\ny", "x\r\ny"},
       {"x\ry", "x\r\ny"},
+      // GB18030's four-byte sequences: an emoji, Korean.
+      {"emoji \x94\x39\xFC\x36 ok\r\n\x83\x36\x84\x33", "emoji \x94\x39\xFC\x36 ok\r\n\x83\x36\x84\x33"},
   };
   for (const RoundTrip& c : cases) {
     SetText(rich, SKIN_PROP_RICH_TEXT, c.in);
     EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), c.out) << c.in;
   }
+}
+
+// A lone surrogate pasted into the box reads as "?"; the whole text is still
+// to be had as UTF-16 until the next read, and a whole text clears it.
+TEST_F(RichEditTest, ATextReadThatLosesUnitsKeepsThemAsUtf16) {
+  SetText(rich, SKIN_PROP_RICH_TEXT, "ab");
+  EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "ab");
+  EXPECT_EQ(api.Control_SendMessage(rich, SKIN_MSG_GET, SKIN_PROP_LOST_TEXT, 0), 0);
+  api.RichEdit_SetCaret(rich, 1);
+  SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\xD83D\r"));
+  EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "a?\r\nb");
+  const auto* lost =
+      reinterpret_cast<const wchar_t*>(api.Control_SendMessage(rich, SKIN_MSG_GET, SKIN_PROP_LOST_TEXT, 0));
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(std::wstring(lost), L"a\xD83D\r\nb");
+  SetText(rich, SKIN_PROP_RICH_TEXT, "whole");
+  EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "whole");
+  EXPECT_EQ(api.Control_SendMessage(rich, SKIN_MSG_GET, SKIN_PROP_LOST_TEXT, 0), 0);
 }
 
 struct Stretch {
@@ -69,6 +89,9 @@ TEST_F(RichEditTest, CaretAndSelectionAreBoxPositions) {
       {"中\r\n文abc", 2, 2, L"文a"},
       {"xa\r\nby", 1, 3, L"a\rb"},
       {"abc", 0, 0, L""},
+      // An emoji is a pair: two positions, as the engine counts it.
+      {"\x94\x39\xFC\x36\r\nab", 3, 1, L"a"},
+      {"x\x94\x39\xFC\x36y", 1, 2, L"\U0001F600"},
   };
   for (const Stretch& c : cases) {
     SetText(rich, SKIN_PROP_RICH_TEXT, c.text);
