@@ -198,18 +198,18 @@ void Searcher::PrintPrefix(const std::string& name, long long lineNumber, long l
 }
 
 bool Searcher::ReadBlock(int fd, std::string* data, bool* eof, std::string* error) {
-  size_t had = data->size();
-  data->resize(had + kBlock);
+  // Read into a buffer of its own: growing data by a block would clear the
+  // block first, which costs more than a small file's whole search.
+  if (!readBuffer_) readBuffer_.reset(new char[kBlock]);
   ssize_t got;
   do {
-    got = read(fd, &(*data)[had], kBlock);
+    got = read(fd, readBuffer_.get(), kBlock);
   } while (got < 0 && errno == EINTR && !(control_ && control_->stop.load()));
   if (got < 0) {
-    data->resize(had);
     *error = std::strerror(errno);
     return false;
   }
-  data->resize(had + static_cast<size_t>(got));
+  data->append(readBuffer_.get(), static_cast<size_t>(got));
   *eof = got == 0;
   return true;
 }

@@ -74,6 +74,7 @@ class Searcher {
   std::unique_ptr<engine::Regex> blockRegex_;
   bool shareSearch_ = false;
   std::u16string block_;
+  std::unique_ptr<char[]> readBuffer_;
   engine::Replacement replacement_;
   bool matchNothing_ = false;
   bool showNames_ = false;

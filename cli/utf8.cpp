@@ -63,30 +63,34 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 }
 
 void Utf8ToUtf16(std::string_view utf8, std::u16string* to) {
-  std::u16string& out = *to;
-  out.resize(utf8.size());
-  // ASCII, the common case, unit for byte.
-  size_t i = 0;
-  for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) out[i] = utf8[i];
-  if (i == utf8.size()) return;
-  out.resize(i);
-  for (; i < utf8.size();) {
+  // Never more units than bytes: written in place, cut to size at the end.
+  to->resize(utf8.size());
+  char16_t* out = to->data();
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {  // ASCII, the common case, unit for byte
+      out[n++] = b;
+      ++i;
+      continue;
+    }
     char32_t cp;
     int length = DecodeOne(utf8, i, &cp);
     if (length == 0) {
-      out += kReplacement;
+      out[n++] = kReplacement;
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      out[n++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[n++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out += static_cast<char16_t>(cp);
+      out[n++] = static_cast<char16_t>(cp);
     }
     i += length;
   }
+  to->resize(n);
 }
 
 void Utf8UnitOffsets(std::string_view utf8, std::vector<uint32_t>* offsets) {
