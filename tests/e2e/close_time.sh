@@ -47,10 +47,11 @@ wait_for_highlights "$e2e_work/shot.png" both 30
 wait_until_idle
 check_close "idle"
 
-# 2. A runaway run in flight: years of backtracking over 40 letters.
+# 2. A runaway run in flight: years of backtracking over 40 letters (the
+# back-reference keeps the failure memo out of it).
 copy_dist "$dist" "$app" with-data
 printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' >"$app/Data/source.dat"
-write_config "$app" 'Pattern=(a+?)+?b'
+write_config "$app" 'Pattern=((a+?)+?)\2b'
 start_app "$app"
 sleep 2
 before=$(cpu_ticks "$app_pid")
