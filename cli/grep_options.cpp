@@ -64,6 +64,8 @@ class Parser {
       : terminal_(terminal), o_(*options), error_(*error) {}
 
   bool Apply(const OptionSpec& spec, const std::string& shown, const std::string* value);
+  // grep's -NUM, the same as -C NUM.
+  void Context(int lines) { context_ = lines; }
   bool Finish(std::vector<std::string> operands);
 
  private:
@@ -267,6 +269,18 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
     }
     // A cluster of letters; one that takes a value takes the rest or the next argument.
     for (size_t k = 1; k < arg.size(); ++k) {
+      if (arg[k] >= '0' && arg[k] <= '9') {
+        size_t digits = arg.find_first_not_of("0123456789", k);
+        if (digits == std::string::npos) digits = arg.size();
+        long long lines = 0;
+        if (!ParseNumber(arg.substr(k, digits - k), 0, &lines)) {
+          *error = "invalid context length " + arg.substr(k, digits - k);
+          return false;
+        }
+        parser.Context(static_cast<int>(lines));
+        k = digits - 1;
+        continue;
+      }
       const OptionSpec* spec = nullptr;
       for (const auto& s : kOptions)
         if (s.letter == arg[k]) spec = &s;
@@ -358,6 +372,7 @@ const char kGrepHelp[] =
     "  -B, --before-context=NUM  print NUM lines of leading context\n"
     "  -A, --after-context=NUM   print NUM lines of trailing context\n"
     "  -C, --context=NUM         print NUM lines of output context\n"
+    "  -NUM                      same as --context=NUM\n"
     "      --color[=WHEN],\n"
     "      --colour[=WHEN]       use markers to highlight the matching strings;\n"
     "                            WHEN is 'always', 'never', or 'auto'\n"

@@ -196,7 +196,11 @@ int Run(cli::GrepOptions& options) {
     workers.emplace_back(SearchInputs, std::cref(options), std::cref(inputs), &nextInput, &output, &totals, &quit);
   SearchInputs(options, inputs, &nextInput, &output, &totals, &quit);
   for (auto& w : workers) w.join();
-  std::fflush(stdout);
+  // Output that could not be written (a full disk, a closed pipe) is an error.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Fail(std::string("write error: ") + std::strerror(errno));
+    return kTrouble;
+  }
   bool selected = totals.selected > 0;
   if (totals.stopped && !(options.quiet && selected)) {
     std::fprintf(stderr, "vintrel-grep: interrupted\n");

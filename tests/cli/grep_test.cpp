@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsGrepCase{Args{"-B2", "delta", "a.txt"}},
         SameAsGrepCase{Args{"-C1", "-n", "-E", "^(beta|alphabet)$", "a.txt"}},
         SameAsGrepCase{Args{"-A1", "-n", "alpha", "a.txt", "c.txt"}},
+        SameAsGrepCase{Args{"-1", "gamma", "a.txt"}},
         SameAsGrepCase{Args{"-q", "alpha", "a.txt"}},
         SameAsGrepCase{Args{"-q", "zzz", "a.txt"}},
         SameAsGrepCase{Args{"-q", "alpha", "missing", "a.txt"}},
@@ -502,6 +503,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TroubleCase{"template names no group", {"--replace=$2", "(a)"}, "column 1"},
                       TroubleCase{"template brace not closed", {"-q", "--replace=x${1", "(a)"}, "column 2"},
                       TroubleCase{"template bare name", {"--replace=$name", "(?<name>a)"}, "${name}"}));
+
+// Output that cannot be written is an error, not a success.
+TEST(Grep, WriteErrorExitsTwo) {
+  int status = std::system((std::string(VINTREL_GREP_PATH) + " -c x /dev/null >/dev/full 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
 
 // A search the matcher gives up on is trouble, not "no match".
 TEST(Grep, AbortedSearchExitsTwoAfterTheMatchesFound) {
