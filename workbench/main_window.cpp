@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "workbench/edit_menu.h"
 #include "workbench/engine_api.h"
+#include "workbench/file_writer.h"
 #include "workbench/match_run.h"
 #include "workbench/options_list.h"
 #include "workbench/pattern_lists.h"
@@ -117,6 +118,7 @@ void InitGlobals() {
 
 void ExitCleanup() {
   StopAllMatchRuns();
+  StopFileWriter();
   menuItemTable.clear();
   styleRecord = StyleRecord{};
   savedSubject.clear();

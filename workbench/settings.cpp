@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/platform.h"
+#include "workbench/file_writer.h"
 #include "workbench/workbench_state.h"
 
 namespace workbench {
@@ -128,7 +129,7 @@ void SaveSavedSubject() {
     keepLoadedSubject = false;
     std::string().swap(loadedSubject);
   }
-  platform::WriteWholeFile(SourcePath(), savedSubject);
+  WriteFileSoon(SourcePath(), savedSubject);
 }
 
 void ReplaceSavedSubject(std::string text) { savedSubject = std::move(text); }

@@ -2,6 +2,7 @@
 // highlights, columns, cells and the files written on the way.
 #include "workbench_fixture.h"
 
+#include "workbench/file_writer.h"
 #include "workbench/match_run.h"
 
 namespace workbench::testing {
@@ -293,6 +294,7 @@ TEST_F(MatchRunTest, WritesLeaveNoOtherFilesInTheDataFolder) {
   TypeSubject("one\r\ntwo");
   TypePattern("o");
   TypeSubject("three");
+  workbench::FlushPendingWrites();
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(Folder() / "Data"))
     names.push_back(entry.path().filename().string());

@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "toolkit/headless/headless_kit.h"
+#include "workbench/file_writer.h"
 #include "workbench/main_window.h"
 #include "workbench/match_run.h"
 #include "workbench/settings.h"
@@ -193,8 +194,12 @@ class WorkbenchFixture : public ::testing::Test {
 
   // Files on disk.
   std::filesystem::path DataPath(const std::string& name) const { return folder_ / "Data" / name; }
-  bool DataFileExists(const std::string& name) const { return std::filesystem::exists(DataPath(name)); }
+  bool DataFileExists(const std::string& name) const {
+    workbench::FlushPendingWrites();
+    return std::filesystem::exists(DataPath(name));
+  }
   std::string ReadDataFile(const std::string& name) const {
+    workbench::FlushPendingWrites();
     std::ifstream in(DataPath(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
