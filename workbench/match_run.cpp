@@ -211,6 +211,7 @@ void ShowResults(MatchJob& job) {
   matchCaretStarts.reserve(n);
   matchSelectionLengths.reserve(n);
   BuildResultColumns(searchResults[0]->GetGroupCount());
+  if (IndexColumnWidth(n) != kIndexColumnWidth) skin->Report_SetColumnAttributes(controls.resultList, 0, IndexColumnWidth(n));
   skin->Report_InsertRows(controls.resultList, 0, n, kResultRowHeight);
 
   const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
@@ -383,10 +384,17 @@ void StopAllMatchRuns() {
   subjectHighlighted = false;
 }
 
+int IndexColumnWidth(int rows) {
+  int digits = 1;
+  for (int n = rows; n >= 10; n /= 10) ++digits;
+  // Four digits fit the column as it is; each more needs about 8 pixels.
+  return kIndexColumnWidth + 8 * std::max(0, digits - 4);
+}
+
 void BuildResultColumns(int groupCount) {
   const void* font = styleRecord.listFont.data();
   SkinHandle list = controls.resultList;
-  skin->Report_InsertColumn(list, 0, "索引", 45, 30, font, font);
+  skin->Report_InsertColumn(list, 0, "索引", kIndexColumnWidth, 30, font, font);
   skin->Report_InsertColumn(list, 1, "匹配文本", 770, 200, font, font);
   if (OptionOn(kOptionEmptyPrompt)) skin->Control_InsertElement(list, 1, 0, SKIN_ELEMENT_BUTTON);
   if (groupCount <= 0 || !OptionOn(kOptionLookSubText)) return;

@@ -100,6 +100,9 @@ void StopAllMatchRuns();
 // The compile flags the option table asks for.
 int MatchFlags();
 void BuildResultColumns(int groupCount);
+// The index column: 45 pixels, wider once the row count has five digits or more.
+constexpr int kIndexColumnWidth = 45;
+int IndexColumnWidth(int rows);
 // Writes the "空文本" badge into cell (row, column).
 void WriteEmptyTextBadge(int row, int column);
 

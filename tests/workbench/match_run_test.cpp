@@ -141,6 +141,16 @@ TEST_F(MatchRunTest, RowsCellsAndStatus) {
   EXPECT_TRUE(Column(1).elements.empty());  // no badge without EmptyPrompt
 }
 
+TEST_F(MatchRunTest, IndexColumnWidensOnceTheCountHasFiveDigits) {
+  Start();
+  RunWith("a", std::string(9999, 'a'));
+  EXPECT_EQ(Column(0).width, 45);
+  RunWith("a", std::string(10000, 'a'));
+  EXPECT_EQ(Column(0).width, 53);
+  RunWith("a", std::string(123456, 'a'));
+  EXPECT_EQ(Column(0).width, 61);
+}
+
 TEST_F(MatchRunTest, NoMatchShowsZeroAndNoColumns) {
   Start();
   RunWith("z", "abc");
