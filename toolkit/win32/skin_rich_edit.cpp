@@ -107,6 +107,14 @@ void SkinRichEdit::MakeBox() {
   Native(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETEVENTMASK, 0, ENM_CHANGE);
+  NoteOrigin();
+}
+
+void SkinRichEdit::NoteOrigin() {
+  // Only at the top left, where the scaled reading is exact too.
+  POINT scaled = {};
+  Native(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scaled));
+  if (scaled.x == 0 && scaled.y == 0) Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&unscrolledOrigin_), 0);
 }
 
 void SkinRichEdit::Layout() {
@@ -115,6 +123,7 @@ void SkinRichEdit::Layout() {
   GetClientRect(host, &r);
   MoveWindow(inner, 1, 1, std::max(0, static_cast<int>(r.right) - 2), std::max(0, static_cast<int>(r.bottom) - 2),
              TRUE);
+  NoteOrigin();
 }
 
 void SkinRichEdit::Paint(HDC dc, const RECT& client) {
@@ -225,6 +234,7 @@ void SkinRichEdit::SetText(const std::wstring& text) {
 }
 
 void SkinRichEdit::WriteIntoEmptyBox(const std::wstring& text) {
+  NoteOrigin();
   // Text written into an empty box takes its format: one layout, not two.
   CHARFORMAT2W reset = ResetFormat();
   Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&reset));
@@ -235,6 +245,8 @@ void SkinRichEdit::WriteIntoEmptyBox(const std::wstring& text) {
     pendingAt_ = 0;
     WriteMore(false);
     if (!pending_.empty()) SetTimer(host, kWriteTimer, 0, nullptr);
+    // The format above is an undo step of its own; the parts are none.
+    Native(EM_EMPTYUNDOBUFFER, 0, 0);
   } else {
     SETTEXTEX set = {ST_DEFAULT, 1200};
     Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(text.c_str()));
@@ -274,6 +286,9 @@ void SkinRichEdit::WriteMore(bool all) {
       std::wstring part = pending_.substr(pendingAt_, end - pendingAt_);
       Native(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set), reinterpret_cast<LPARAM>(part.c_str()));
     }
+    // A selection that reached the end of what was written reaches the end
+    // of the text: it grows with it (select-all while the text goes in).
+    if (kept.cpMax > kept.cpMin && kept.cpMax >= length) kept.cpMax = -1;
     Select(kept);
     Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     if (drawing) RedrawOn();
@@ -297,11 +312,9 @@ void SkinRichEdit::WriteMore(bool all) {
 POINT SkinRichEdit::ScrollPos() {
   // EM_GETSCROLLPOS scales to 16 bits once the text is taller than 65,535
   // pixels, while EM_SETSCROLLPOS takes pixels: read it off the first character.
-  RECT view = {};
-  Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
   POINTL origin = {};
   Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&origin), 0);
-  return POINT{std::max<LONG>(0, view.left - origin.x), std::max<LONG>(0, view.top - origin.y)};
+  return POINT{std::max<LONG>(0, unscrolledOrigin_.x - origin.x), std::max<LONG>(0, unscrolledOrigin_.y - origin.y)};
 }
 
 void SkinRichEdit::RedrawOn() {

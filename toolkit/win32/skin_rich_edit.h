@@ -61,6 +61,8 @@ class SkinRichEdit final : public Control {
   void RedrawOn();
   // The view's place in the text, in pixels.
   POINT ScrollPos();
+  void NoteOrigin();
+  POINTL unscrolledOrigin_ = {};  // where the first character shows unscrolled
   // True when selections and formats may be recorded instead of sent.
   bool Batching();
   // Puts the recorded stretches and the kept selection into the box.
