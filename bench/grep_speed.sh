@@ -16,6 +16,7 @@ runs="${3:-5}"
 vgrep="$(realpath "$build/cli/vintrel-grep")"
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 work="${TMPDIR:-/tmp}/vintrel-grep-speed"
+mkdir -p "$work"
 
 missing=()
 command -v pcre2grep >/dev/null || missing+=(pcre2-utils)
@@ -27,42 +28,44 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Median wall time in ms of RUNS runs of the command, output thrown away.
+# Median wall time in ms of RUNS runs of the command. The output goes to a
+# file, not /dev/null: GNU grep stops at the first match when it sees that.
 median_ms() {
   local times=() start end
-  "$@" >/dev/null 2>&1 || true
+  "$@" >"$work/out" 2>&1 || true
   for ((r = 0; r < runs; r++)); do
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
+    "$@" >"$work/out" 2>&1 || true
     end=$(date +%s%N)
     times+=($(((end - start) / 1000)))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
 }
 
-# name|pattern|peer letters: the set of search_speed, whose "m" flag line mode
-# needs no more (each line is a subject). ripgrep's own engine has no
-# look-around or back-reference: those rows give it -P.
+# name|letters|pattern (the pattern last: it may hold "|"): the set of
+# search_speed, whose "m" flag line mode needs no more (each line is a
+# subject). ripgrep's own engine has no look-around or back-reference: the
+# rows marked P give it -P.
 cases=(
-  "Email|[\\w\\.+-]+@[\\w\\.-]+\\.[\\w\\.-]+|"
-  "URI|[\\w]+://[^/\\s?#]+[^\\s?#]+(?:\\?[^\\s#]*)?(?:#[^\\s]*)?|"
-  "IPv4|(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9])\\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9])|"
-  "words|\\w+|"
-  "snake_case|\\b[a-z]+(?:_[a-z]+)+\\b|"
-  "camelCase|\\b[a-z]+(?:[A-Z][a-z]+)+\\b|"
-  "numbers|\\d+(?:\\.\\d+)?|"
-  "dates|\\d{4}-\\d{2}-\\d{2}|"
-  "quoted|\"[^\"\\n]*\"|"
-  "tags|</?[A-Za-z][\\w-]*(?:\\s[^<>]*)?>|"
-  "URL|https?://[^\\s)\\]>\"']+|"
-  "keywords|\\b(?:function|return|class|import|while|public|static|const|print|string)\\b|"
-  "nocase|\\b(?:python|java|haskell|ruby)\\b|-i"
-  "headings|^#+ .*\$|"
-  "comments|^\\s*(?://|#).*\$|"
-  "doubled word|\\b(\\w+)\\s+\\1\\b|P"
-  "look-ahead|\\b\\w+(?=\\()|P"
-  "look-behind|(?<=\\\$)\\w+|P"
-  "lazy line|\\[.*?\\]|"
+  "Email||[\\w\\.+-]+@[\\w\\.-]+\\.[\\w\\.-]+"
+  "URI||[\\w]+://[^/\\s?#]+[^\\s?#]+(?:\\?[^\\s#]*)?(?:#[^\\s]*)?"
+  "IPv4||(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9])\\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9])"
+  "words||\\w+"
+  "snake_case||\\b[a-z]+(?:_[a-z]+)+\\b"
+  "camelCase||\\b[a-z]+(?:[A-Z][a-z]+)+\\b"
+  "numbers||\\d+(?:\\.\\d+)?"
+  "dates||\\d{4}-\\d{2}-\\d{2}"
+  "quoted||\"[^\"\\n]*\""
+  "tags||</?[A-Za-z][\\w-]*(?:\\s[^<>]*)?>"
+  "URL||https?://[^\\s)\\]>\"']+"
+  "keywords||\\b(?:function|return|class|import|while|public|static|const|print|string)\\b"
+  "nocase|-i|\\b(?:python|java|haskell|ruby)\\b"
+  "headings||^#+ .*\$"
+  "comments||^\\s*(?://|#).*\$"
+  "doubled word|P|\\b(\\w+)\\s+\\1\\b"
+  "look-ahead|P|\\b\\w+(?=\\()"
+  "look-behind|P|(?<=\\\$)\\w+"
+  "lazy line||\\[.*?\\]"
 )
 
 geo() { awk -v l="$1" -v n="$2" 'BEGIN { printf "%.2f", exp(l / n) }'; }
@@ -77,12 +80,17 @@ echo "| pattern (lines) | vintrel-grep | pcre2grep | ripgrep | ugrep -P | grep -
 echo "|---|---:|---:|---:|---:|---:|---:|"
 lp=0 lr=0 lu=0 lg=0 n=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r name pattern letters <<<"$c"
+  IFS='|' read -r name letters pattern <<<"$c"
   i=(); [[ "$letters" == "-i" ]] && i=(-i)
   rgP=(); [[ "$letters" == "P" ]] && rgP=(-P)
+  [[ "$letters" == "P" ]] && letters=""
   count=$("$vgrep" -c "${i[@]}" -e "$pattern" "$text" || true)
-  peer=$(pcre2grep -c "${i[@]}" -e "$pattern" "$text" || true)
-  mark=""; [[ "$count" != "$peer" ]] && mark=" (pcre2grep: $peer)"
+  mark=""
+  for peer in pcre2grep "rg ${rgP[*]}" "ugrep -P" "grep -P"; do
+    read -r -a argv <<<"$peer"
+    other=$(LC_ALL=C "${argv[@]}" -c "${i[@]}" -e "$pattern" "$text" || true)
+    [[ "$other" != "$count" ]] && mark+=" (${argv[0]}: $other)"
+  done
   tv=$(median_ms "$vgrep" -c "${i[@]}" -e "$pattern" "$text")
   tp=$(median_ms pcre2grep -c "${i[@]}" -e "$pattern" "$text")
   tr=$(median_ms rg -c "${rgP[@]}" "${i[@]}" -e "$pattern" "$text")
@@ -139,7 +147,7 @@ echo "## -c over a $(du -h "$big" | cut -f1) file: peak memory (one run each)"
 echo
 echo "| command | lines | wall | peak RSS |"
 echo "|---|---:|---:|---:|"
-for cmd in "$vgrep -c \\w+@\\w+" "pcre2grep -c \\w+@\\w+" "rg -c \\w+@\\w+"; do
+for cmd in "$vgrep -c \\d{4}-\\d{2}-\\d{2}" "pcre2grep -c \\d{4}-\\d{2}-\\d{2}" "rg -c \\d{4}-\\d{2}-\\d{2}"; do
   read -r -a argv <<<"$cmd"
   /usr/bin/time -o "$work/time" -f '%e %M' "${argv[@]}" "$big" >"$work/count" 2>/dev/null || true
   read -r wall rss <"$work/time"
