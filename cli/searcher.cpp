@@ -41,30 +41,40 @@ std::u16string Escape(std::u16string_view text, bool extended) {
 
 // Whether one search over many lines at once (LINE_ANCHORS on, so "^" and
 // "$" hold at each line's ends) finds a match starting in every line that
-// has one of its own. It does unless the pattern can tell a line's end from
-// the LF after it or cannot give back what it took: look-arounds, atomic
-// groups and possessive repetitions, recursion, conditionals, \A \z \Z \G,
-// and an option group that switches an option off (it might be LINE_ANCHORS).
-bool LinesShareASearch(std::u16string_view p) {
+// has one of its own (kVerify), and whether a match it finds inside a line is
+// one of the line's own (kExact). Neither holds where the pattern can tell a
+// line's end from the LF after it in a way that makes it fail, or cannot give
+// back what it took: negative look-arounds, atomic groups and possessive
+// repetitions, recursion, conditionals, \A \z \Z \G, and an option group
+// that switches an option off (it might be LINE_ANCHORS). A positive
+// look-around can only find more, so its candidates are asked on their own.
+enum class Sharing { kNo, kVerify, kExact };
+
+Sharing LinesShareASearch(std::u16string_view p) {
   auto letter = [](char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  Sharing sharing = Sharing::kExact;
   for (size_t i = 0; i < p.size(); ++i) {
     char16_t c = p[i], next = i + 1 < p.size() ? p[i + 1] : 0;
     if (c == '\\') {
-      if (next && std::u16string_view(u"AzZGKQ").find(next) != std::u16string_view::npos) return false;
+      if (next && std::u16string_view(u"AzZGKQ").find(next) != std::u16string_view::npos) return Sharing::kNo;
       ++i;
       continue;
     }
-    if ((c == '*' || c == '+' || c == '?' || c == '}') && next == '+') return false;
+    if ((c == '*' || c == '+' || c == '?' || c == '}') && next == '+') return Sharing::kNo;
     if (c != '(' || next != '?') continue;
     char16_t kind = i + 2 < p.size() ? p[i + 2] : 0;
     char16_t after = i + 3 < p.size() ? p[i + 3] : 0;
     if (kind == ':' || kind == 'P' || kind == '\'' || kind == '#') continue;
-    if (kind == '<' && after != '=' && after != '!') continue;  // a named group
-    if (kind == 'R' || !letter(kind)) return false;
+    if (kind == '=' || (kind == '<' && after == '=')) {
+      sharing = Sharing::kVerify;
+      continue;
+    }
+    if (kind == '<' && after != '!') continue;  // a named group
+    if (kind == 'R' || !letter(kind)) return Sharing::kNo;
     for (size_t k = i + 2; k < p.size() && p[k] != ':' && p[k] != ')'; ++k)
-      if (p[k] == '-' || !letter(p[k])) return false;
+      if (p[k] == '-' || !letter(p[k])) return Sharing::kNo;
   }
-  return true;
+  return sharing;
 }
 
 }  // namespace
@@ -136,8 +146,13 @@ bool Searcher::Prepare(std::string* error) {
   shareSearch_ = !matchNothing_ && !options_.whole && !options_.crlf && !options_.nulRecords &&
                  options_.encoding == Encoding::kUtf8 &&
                  !(options_.flags & (engine::RIGHT_TO_LEFT | engine::EXTENDED));
-  for (const auto& p : options_.patterns)
-    if (shareSearch_ && !options_.fixed) shareSearch_ = LinesShareASearch(Utf8ToUtf16(p));
+  exactShare_ = true;
+  for (const auto& p : options_.patterns) {
+    if (!shareSearch_ || options_.fixed) continue;
+    Sharing sharing = LinesShareASearch(Utf8ToUtf16(p));
+    shareSearch_ = sharing != Sharing::kNo;
+    if (sharing == Sharing::kVerify) exactShare_ = false;
+  }
   if (shareSearch_) {
     blockRegex_ = engine::Regex::Create();
     shareSearch_ = blockRegex_ && blockRegex_->CompileUtf16(pattern, options_.flags | engine::LINE_ANCHORS);
@@ -346,7 +361,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
         matched = Matches(line);
       } else if (candidateStart > to) {
         matched = false;  // no match starts in this line
-      } else if (candidateEnd <= to) {
+      } else if (candidateEnd <= to && exactShare_) {
         matched = true;  // a match inside the line is one of its own
         subject_.assign(block_, from, to - from);
       } else {

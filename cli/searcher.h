@@ -73,6 +73,7 @@ class Searcher {
   // the lines worth a search of their own; absent where that could miss one.
   std::unique_ptr<engine::Regex> blockRegex_;
   bool shareSearch_ = false;
+  bool exactShare_ = true;  // a match inside a line found so is the line's own
   std::u16string block_;
   std::unique_ptr<char[]> readBuffer_;
   engine::Replacement replacement_;

@@ -431,7 +431,8 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
   std::string file = dir.Write("lines", text);
   const char* patterns[] = {"a$", "^a", "a.$", "\\s+$", "^\\s*$", "[^x]$", "a\\s*b", "(\\w+) \\1", "^$",
                             "b?$", "\\r", "\\r$", "a[^z]*$", "(?m)^b", "(?s)a.b", "x*", "\\bfoo\\b", "o\\s",
-                            "(?i)A$", "(?=a)", "(?>a\\s*)$", "[\\s\\S]$"};
+                            "(?i)A$", "(?=a)", "(?>a\\s*)$", "[\\s\\S]$", "(?<=a)b", "(?<=\\s)a", "a(?=\\s*$)",
+                            "a(?=[^x]b)", "(?<=[^x])a", "(?<!a)b", "a(?!\\s)"};
   for (const char* pattern : patterns) {
     auto regex = engine::Regex::Create();
     ASSERT_EQ(regex->CompileUtf16(cli::Utf8ToUtf16(pattern), 0), 1) << pattern;
