@@ -217,11 +217,14 @@ class LazyRepeatElement final : public Element {
   int min = 0;
   int extra = kUnboundedExtra;
   // Set by the memo analysis (memo.h). memoState: which states "done
-  // iterating up to here, the rest fails" may be remembered in memoRow:
-  // kMemoNoState, kMemoEveryState, or kMemoMovedState (those past the
-  // repetition's start). memoStride as for RepeatElement.
+  // iterating up to here, the rest fails" may be remembered: kMemoNoState,
+  // kMemoEveryState, or kMemoMovedState (those past the repetition's start),
+  // in row memoRow + variant + memoStateStride * iterations done (an
+  // unbounded repetition continues alike whatever the count: stride 0).
+  // memoStride as for RepeatElement.
   int memoState = 0;
   int memoRow = -1;
+  int memoStateStride = 0;
   int memoStride = 0;
 };
 

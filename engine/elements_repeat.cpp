@@ -356,19 +356,23 @@ inline void EnterOptional(const LazyRepeatElement& e, MatchContext& ctx, int bas
     ctx.memoVariant = base + e.memoStride * (e.min + (IsUnboundedRepeat(e.min, e.extra) ? 0 : j - 1));
 }
 
-// Whether the state "k optional iterations done, at the current position" is
-// remembered as failing, or may be. Remembered states are those of an
-// unbounded repetition, where k does not change what follows.
+// Whether the state "k optional iterations done, at the current position" may
+// be remembered as failing.
 inline bool StateMayBeNoted(const LazyRepeatElement& e, int k) {
   return e.memoState == kMemoEveryState || (e.memoState == kMemoMovedState && (k > 0 || e.min > 0));
 }
 
+// A bounded repetition keeps a row per count of iterations done.
+inline int StateRow(const LazyRepeatElement& e, int base, int k) {
+  return e.memoRow + base + e.memoStateStride * k;
+}
+
 inline bool StateFailed(const LazyRepeatElement& e, const MatchContext& ctx, int base, int k) {
-  return ctx.memo && StateMayBeNoted(e, k) && ctx.memo->Test(e.memoRow + base, ctx.currentPos);
+  return ctx.memo && StateMayBeNoted(e, k) && ctx.memo->Test(StateRow(e, base, k), ctx.currentPos);
 }
 
 inline void NoteStateFailed(const LazyRepeatElement& e, MatchContext& ctx, int base, int k, int pos) {
-  if (ctx.memo && StateMayBeNoted(e, k)) ctx.memo->Set(e.memoRow + base, pos);
+  if (ctx.memo && StateMayBeNoted(e, k)) ctx.memo->Set(StateRow(e, base, k), pos);
 }
 
 // From the body's current way (fresh) or its next one: the first way that

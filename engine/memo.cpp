@@ -259,19 +259,21 @@ class Analysis {
     const bool bodyEmpty = MinWidth(k.body) == 0;
     int state = kMemoNoState;
     std::string line = "Lazy: ";
-    if (!unbounded) line += "no state rows (bounded)";
+    // A bounded one needs a row per count of optional iterations.
+    const long long stateVariants = static_cast<long long>(c.variants) * (unbounded ? 1LL : k.extra + 1LL);
+    if (stateVariants > kMaxMemoVariants) line += "no state rows (too many iterations)";
     else if (c.laterReads || bodyReads) line += "no state rows (" + (bodyReads ? std::string("its body reads captures") : Why(c)) + ")";
     else if (c.exact) state = kMemoEveryState;
     else if (c.movedExact && !bodyEmpty) state = kMemoMovedState;
     else line += "no state rows (" + Why(c) + ")";
     int row = -1;
     if (state != kMemoNoState) {
-      row = TakeRows(c.variants);
+      row = TakeRows(stateVariants);
       if (row < 0) {
         state = kMemoNoState;
         line += "no state rows (the pattern's row cap)";
       } else {
-        line += state == kMemoEveryState ? "every state has a row" : "states past its start have rows";
+        line += std::string(state == kMemoEveryState ? "every state has a row" : "states past its start have rows") + (unbounded ? "" : ", one per count");
       }
     }
     const long long variants =
@@ -290,6 +292,7 @@ class Analysis {
     if (write_) {
       k.memoState = state;
       k.memoRow = row;
+      k.memoStateStride = unbounded ? 0 : c.variants;
       k.memoStride = rows_ != before && inner.variants != c.variants ? c.variants : 0;
     }
   }
