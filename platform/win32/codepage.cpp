@@ -70,6 +70,32 @@ void AppendFromAnsi(const char* bytes, int size, std::u16string& out) {
   MultiByteToWideChar(CP_ACP, 0, bytes, size, reinterpret_cast<wchar_t*>(&out[at]), units);
 }
 
+// No byte 30..39 follows a byte 81..FE: the text holds no four-byte sequence
+// and the code page reads all of it (one pass, no character boundaries).
+bool NoFourByteShape(std::string_view ansi) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(ansi.data());
+  unsigned found = 0;
+  for (size_t i = 1; i < ansi.size(); ++i) {
+    found |= static_cast<unsigned>(bytes[i - 1] >= 0x81 && bytes[i - 1] <= 0xFE) &
+             static_cast<unsigned>(bytes[i] >= 0x30 && bytes[i] <= 0x39);
+  }
+  return found == 0;
+}
+
+// The code page writes every unit as itself: the answer is complete, or false
+// and `out` is left as it was.
+bool AppendAllToAnsi(std::u16string_view wide, std::string& out) {
+  const wchar_t* units = reinterpret_cast<const wchar_t*>(wide.data());
+  int size = static_cast<int>(wide.size());
+  BOOL defaulted = FALSE;
+  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, size, nullptr, 0, nullptr, &defaulted);
+  if (bytes <= 0 || defaulted) return false;
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(bytes));
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, size, &out[at], bytes, nullptr, nullptr);
+  return true;
+}
+
 void AppendToAnsi(const char16_t* wide, int size, std::string& out) {
   if (size <= 0) return;
   const wchar_t* units = reinterpret_cast<const wchar_t*>(wide);
@@ -84,7 +110,7 @@ void AppendToAnsi(const char16_t* wide, int size, std::string& out) {
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
   std::u16string wide;
-  if (!FourByteSequencesOn()) {
+  if (!FourByteSequencesOn() || NoFourByteShape(ansi)) {
     AppendFromAnsi(ansi.data(), static_cast<int>(ansi.size()), wide);
     return wide;
   }
@@ -114,6 +140,7 @@ std::string Utf16ToAnsi(std::u16string_view wide) {
     AppendToAnsi(wide.data(), static_cast<int>(wide.size()), ansi);
     return ansi;
   }
+  if (wide.empty() || AppendAllToAnsi(wide, ansi)) return ansi;
   const WrittenAsItself& encodable = Encodable();
   size_t size = wide.size(), run = 0;
   for (size_t at = 0; at < size; ++at) {
