@@ -107,7 +107,8 @@ long CountPcre2(const Case& c, const std::u16string& text, bool jit) {
 // How long a runaway search takes to return once another thread sets stop.
 double StopDelayMs() {
   auto regex = engine::Regex::Create();
-  regex->CompileUtf16(u"(a+?)+?b");
+  // A runaway that the failure memo cannot cover: the back-reference reads the group.
+  regex->CompileUtf16(u"(a+?)+?\\1b");
   engine::SearchControl control;
   regex->SetSearchControl(&control);
   std::chrono::steady_clock::time_point returned;

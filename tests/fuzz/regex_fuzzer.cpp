@@ -1,8 +1,9 @@
 // Compiles and runs arbitrary patterns on arbitrary subjects through the
-// Regex object, reading every position and text of every match.
+// Regex object, reading every position and text of every match; then runs
+// the pattern with the failure memo on from the first step and without it
+// over the subject's first kMemoUnits units, and traps when they differ.
 //
-// Input: byte 0 the compile flags (low six bits; bit 6: replace the
-// workbench's markers when compiling GBK); byte 1 how the rest is read
+// Input: byte 0 the compile flags (low six bits); byte 1 how the rest is read
 // (bit 0: two bytes per code unit, little-endian, else one byte per unit;
 // bit 1: through the GBK boundary instead; bits 2-7: the start position);
 // byte 2 the pattern's length in units; then the pattern, then the subject.
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/compiled_pattern.h"
 #include "vintrel/vintrel.h"
 
 namespace {
@@ -37,12 +40,51 @@ void ReadEverything(const engine::SearchResults& results) {
   }
 }
 
+// Plain backtracking must end on most inputs within the fuzzer's timeout.
+constexpr size_t kMemoUnits = 16;
+
+// The matches SearchAll would collect from start (at most 16), spans and all.
+std::vector<int> Collect(const engine::CompiledPattern& compiled, const std::u16string& subject,
+                         int start, engine::MemoMode mode) {
+  engine::MatchContext ctx;
+  ctx.memoMode = mode;
+  const bool rtl = (compiled.flags & engine::RIGHT_TO_LEFT) != 0;
+  const int length = static_cast<int>(subject.size());
+  std::vector<int> out;
+  for (int n = 0; n < 16; ++n) {
+    bool aborted = false;
+    const auto& r = compiled.MatchIn(ctx, subject.data(), length, start, &aborted, nullptr, nullptr);
+    if (aborted) {
+      out.push_back(-2);
+      break;
+    }
+    if (r.empty()) break;
+    out.insert(out.end(), r.begin(), r.end());
+    if (rtl) {
+      start = r[2] < start ? r[2] : start - 1;
+      if (start < 0) break;
+    } else {
+      start = r[3] > r[2] ? r[3] : r[3] + 1;
+      if (start > length) break;
+    }
+  }
+  return out;
+}
+
+void CompareMemo(const std::u16string& pattern, uint32_t flags, std::u16string subject, int start) {
+  auto compiled = engine::CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), flags);
+  if (!compiled || compiled->memoRows == 0) return;
+  if (subject.size() > kMemoUnits) subject.resize(kMemoUnits);
+  const std::vector<int> plain = Collect(*compiled, subject, start, engine::MemoMode::kOff);
+  if (!plain.empty() && plain.back() == -2) return;  // the stack guard: no result to compare
+  if (Collect(*compiled, subject, start, engine::MemoMode::kFromStart) != plain) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   uint32_t flags = data[0] & 0x3F;
-  bool substitute = data[0] & 0x40;
   bool wide = data[1] & 1, gbk = data[1] & 2;
   int start = data[1] >> 2;
   size_t unit = wide ? 2 : 1;
@@ -56,11 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gbk) {
     std::string_view pattern(reinterpret_cast<const char*>(data), patternBytes);
     std::string_view subject(reinterpret_cast<const char*>(data + patternBytes), size - patternBytes);
-    if (!regex->Compile(pattern, flags, substitute)) return 0;
+    if (!regex->Compile(pattern, flags)) return 0;
     ReadEverything(regex->SearchAll(subject, start));
   } else {
-    if (!regex->CompileUtf16(Units(data, patternBytes, wide), flags)) return 0;
-    ReadEverything(regex->SearchAllUtf16(Units(data + patternBytes, size - patternBytes, wide), start));
+    const std::u16string pattern = Units(data, patternBytes, wide);
+    const std::u16string subject = Units(data + patternBytes, size - patternBytes, wide);
+    if (!regex->CompileUtf16(pattern, flags)) return 0;
+    ReadEverything(regex->SearchAllUtf16(subject, start));
+    CompareMemo(pattern, flags, subject, start);
   }
   // Again without a text, from where the last search ended.
   ReadEverything(regex->SearchAll(nullptr, -1));
