@@ -71,6 +71,20 @@ app="$place/Vintrel-$version-$build"
 start_display
 start_app "$app"
 wait_until_idle
+# The window's icon as Wine hands it to X: the accent blue of the program's own.
+accent=$(xprop -id "$app_window" -f _NET_WM_ICON 32c _NET_WM_ICON | python3 -c '
+import sys
+values = [int(v) for v in sys.stdin.read().split("=", 1)[-1].replace(",", " ").split()]
+pixels, i = 0, 0
+while i + 2 <= len(values):
+    w, h = values[i], values[i + 1]
+    for v in values[i + 2 : i + 2 + w * h]:
+        r, g, b = (v >> 16) & 255, (v >> 8) & 255, v & 255
+        pixels += abs(r - 0x3A) + abs(g - 0x7B) + abs(b - 0xD5) < 24
+    i += 2 + w * h
+print(pixels)')
+[ "$accent" -ge 50 ] || fail "the window's icon is not the program's ($accent accent pixels)"
+log "ok: the window carries the program's icon ($accent accent pixels)"
 readonly kSubjectBoxX=$((11 + 75 + 400)) kSubjectBoxY=$((124 + 84 + 100))
 click_at "$kSubjectBoxX" "$kSubjectBoxY"
 sleep 0.3

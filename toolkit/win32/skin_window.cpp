@@ -42,7 +42,19 @@ bool SkinWindow::Get(int number, intptr_t* value) {
 }
 
 void SkinWindow::OnCreated() {
-  if (IsMain()) SetPostTarget(host);
+  if (!IsMain()) return;
+  SetPostTarget(host);
+  // The program's icon (its resource 1) on the taskbar and in Alt+Tab.
+  HINSTANCE program = GetModuleHandleW(nullptr);
+  const struct {
+    WPARAM which;
+    int width, height;
+  } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+  for (const auto& size : sizes) {
+    HANDLE icon = LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(size.width),
+                             GetSystemMetrics(size.height), LR_SHARED);
+    if (icon) SendMessageW(host, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+  }
 }
 
 void SkinWindow::Paint(HDC dc, const RECT& client) {
