@@ -82,20 +82,6 @@ bool NoFourByteShape(std::string_view ansi) {
   return found == 0;
 }
 
-// The code page writes every unit as itself: the answer is complete, or false
-// and `out` is left as it was.
-bool AppendAllToAnsi(std::u16string_view wide, std::string& out) {
-  const wchar_t* units = reinterpret_cast<const wchar_t*>(wide.data());
-  int size = static_cast<int>(wide.size());
-  BOOL defaulted = FALSE;
-  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, size, nullptr, 0, nullptr, &defaulted);
-  if (bytes <= 0 || defaulted) return false;
-  size_t at = out.size();
-  out.resize(at + static_cast<size_t>(bytes));
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, size, &out[at], bytes, nullptr, nullptr);
-  return true;
-}
-
 void AppendToAnsi(const char16_t* wide, int size, std::string& out) {
   if (size <= 0) return;
   const wchar_t* units = reinterpret_cast<const wchar_t*>(wide);
@@ -140,7 +126,6 @@ std::string Utf16ToAnsi(std::u16string_view wide) {
     AppendToAnsi(wide.data(), static_cast<int>(wide.size()), ansi);
     return ansi;
   }
-  if (wide.empty() || AppendAllToAnsi(wide, ansi)) return ansi;
   const WrittenAsItself& encodable = Encodable();
   size_t size = wide.size(), run = 0;
   for (size_t at = 0; at < size; ++at) {
