@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The close button ends the process within 1 s of the click, on a display
 # without a window manager: once idle, once while a runaway pattern runs, and
-# once straight after a burst of keystrokes, whose last one must be in
-# config.ini (every change is written as it is made, nothing at exit).
+# once straight after a burst of keystrokes into both boxes, whose last one
+# must be in config.ini and source.dat (the subject's writes, off the window
+# thread, are flushed before the process ends).
 # Usage: tests/e2e/close_time.sh DIST (the folder with Vintrel.exe, SkinKit.dll, Data).
 set -euo pipefail
 dist=$(cd "${1:?usage: tests/e2e/close_time.sh DIST}" && pwd)
@@ -59,12 +60,17 @@ sleep 1
 [ "$(cpu_ticks "$app_pid")" -gt "$before" ] || fail "the runaway run is not running"
 check_close "during a runaway run"
 
-# 3. Straight after a burst of keystrokes into the pattern box.
+# 3. Straight after bursts of keystrokes into the subject and the pattern box.
+readonly kSubjectBoxX=$((11 + 75 + 400)) kSubjectBoxY=$((124 + 84 + 100))
 copy_dist "$dist" "$app" with-data
-printf 'abc 123 def 456\r\n' >"$app/Data/source.dat"
+printf 'abc 123' >"$app/Data/source.dat"
 write_config "$app" 'Pattern=x'
 start_app "$app"
 wait_until_idle
+click_at "$kSubjectBoxX" "$kSubjectBoxY"
+sleep 0.2
+xdotool key ctrl+End
+xdotool type --delay 15 ' def 456 ghi'
 click_at "$kPatternBoxX" "$kPatternBoxY"
 sleep 0.2
 xdotool key End BackSpace
@@ -72,5 +78,6 @@ xdotool type --delay 15 '\d+|[a-z]+'
 check_close "after a keystroke burst"
 [ "$(config_value "$app/Data/config.ini" Pattern)" = '\d+|[a-z]+' ] ||
   fail "config.ini's Pattern is '$(config_value "$app/Data/config.ini" Pattern)' after the close, not the typed one"
-[ "$(cat "$app/Data/source.dat")" = "$(printf 'abc 123 def 456\r\n')" ] || fail "source.dat changed"
-log "ok: the last keystroke is in config.ini"
+[ "$(cat "$app/Data/source.dat")" = 'abc 123 def 456 ghi' ] ||
+  fail "source.dat is '$(cat "$app/Data/source.dat")' after the close, not the typed text"
+log "ok: the last keystrokes are in config.ini and source.dat"
