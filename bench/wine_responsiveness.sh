@@ -4,7 +4,8 @@
 #
 #   bench/wine_responsiveness.sh DIST [RUNS] [WHICH...]
 #   DIST: build/win32/dist or build/win64/dist; WHICH: any of start-up tick-10k
-#   tick-50k runaway typing (default: all)
+#   tick-50k runaway typing start-type select-all burst large-10mb (default:
+#   all but large-10mb)
 #
 # - tick to count: from the match timer's tick (1 s after the last keystroke)
 #   to the status label's last change, every match listed and highlighted;
@@ -15,7 +16,17 @@
 # - one character typed into a 1 MB subject (50,000 matches highlighted), until
 #   the line shows it and until its handler has written it to source.dat;
 # - start-up with a 1 MB subject saved, no pattern: from the start of Wine to
-#   the subject box showing text; beside it the same with a one-line subject.
+#   the subject box showing text; beside it the same with a one-line subject;
+# - start-type: a click into the subject box 0.3 s after the window appears
+#   and a key, until source.dat holds it (the text still going into the box);
+# - select-all: in a 1 MB subject, Ctrl+A then Delete, Backspace, a letter,
+#   Ctrl+V of 1 MB: from the key until source.dat changes, and from Ctrl+Z
+#   until it changes back;
+# - burst: 20 letters at 10 a second into a 1 MB subject: the first and the
+#   last until the line shows them, and from the last until source.dat holds
+#   all 20;
+# - large-10mb: the same start, key, tick and select-all Delete with 500,000
+#   lines (11 MB), and the process's peak memory.
 # Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
 # stat (every 2 ms and the cost of a stat); a figure
 # that never came within its time-out is printed as "none in N s".
@@ -23,7 +34,7 @@ set -euo pipefail
 dist=$(cd "${1:?usage: bench/wine_responsiveness.sh DIST [RUNS]}" && pwd)
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
-which=${*:-start-up tick-10k tick-50k runaway typing}
+which=${*:-start-up tick-10k tick-50k runaway typing start-type select-all burst}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 
@@ -166,6 +177,101 @@ typing_in_large_subject() {
   say "one character typed into a 1 MB subject, until source.dat holds it: ${results[*]} ms"
 }
 
+# A click into the subject box and a key, `after` seconds after the window appears.
+start_and_type() {
+  local lines=$1 name=$2 before t0 t1
+  app=$e2e_work/app-start-type-$RANDOM
+  copy_dist "$dist" "$app" with-data
+  write_config "$app" 'Pattern=\d+'
+  subject_lines "$lines" >"$app/Data/source.dat"
+  before=$(stat -c '%.9Y %s' "$app/Data/source.dat")
+  start_app "$app"
+  sleep 0.3
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  t0=$(now)
+  xdotool key Q
+  t1=$(file_change_time "$app/Data/source.dat" "$before" 60)
+  say "click and key 0.3 s after the window appeared, $name: in source.dat $([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 60 s') ms"
+}
+
+# From a key until source.dat changes; prints the figure.
+key_to_file() {
+  local before t0 t1
+  before=$(stat -c '%.9Y %s' "$app/Data/source.dat")
+  t0=$(now)
+  xdotool key "$@"
+  t1=$(file_change_time "$app/Data/source.dat" "$before" "${timeout_s:-60}")
+  [ -n "$t1" ] && ms_between "$t0" "$t1" || echo "none in ${timeout_s:-60} s"
+}
+
+# Ctrl+A then each way of replacing everything, and Ctrl+Z after it.
+select_all_cases() {
+  local lines=$1 name=$2 key edit undo
+  start_and_type "$lines" "$name"
+  wait_until_idle 3 900
+  # The typed key went to the clipboard's text too: a different 1 MB to paste.
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  xdotool key ctrl+a ctrl+c
+  sleep 1
+  xdotool key ctrl+Home Delete
+  wait_until_idle 3 900
+  for key in Delete BackSpace x ctrl+v; do
+    xdotool key ctrl+a
+    sleep 0.3
+    edit=$(key_to_file "$key")
+    undo=$(key_to_file ctrl+z)
+    say "select all, $key, $name: $edit ms; Ctrl+Z: $undo ms"
+    wait_until_idle 3 900
+  done
+  screenshot "$e2e_artifacts/responsiveness-select-all-$lines.png"
+}
+
+typing_burst() {
+  local t0 t1 tlast shown_first shown_last i want
+  start_with 50000 '\d+'
+  wait_until_idle 3 600
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  xdotool key ctrl+Home
+  wait_until_idle 2
+  want=$(( $(stat -c %s "$app/Data/source.dat") + 20 ))
+  start_probe first $((kSubjectX + 2)) $((kSubjectY + 2)) 300 14 20
+  t0=$(now)
+  xdotool key a
+  shown_first=$(probe_last)
+  for i in $(seq 2 19); do sleep 0.1; xdotool key a; done
+  sleep 0.1
+  start_probe first $((kSubjectX + 2)) $((kSubjectY + 2)) 300 14 20
+  tlast=$(now)
+  xdotool key a
+  shown_last=$(probe_last)
+  while [ "$(stat -c %s "$app/Data/source.dat")" != "$want" ]; do sleep 0.002; done
+  t1=$(now)
+  close_app
+  say "20 letters at 10 a second into a 1 MB subject: the first shown $(ms_between "$t0" "$shown_first") ms, the last $(ms_between "$tlast" "$shown_last") ms; all 20 in source.dat $(ms_between "$tlast" "$t1") ms after the last"
+}
+
+large_10mb() {
+  local t0 t1 peak
+  app=$e2e_work/app-10mb
+  copy_dist "$dist" "$app" with-data
+  write_config "$app" 'Pattern=\d+'
+  subject_lines 500000 >"$app/Data/source.dat"
+  t0=$(now)
+  start_app "$app"
+  start_probe text "$kSubjectX" "$kSubjectY" "$kSubjectW" 40 60
+  t1=$(probe_last)
+  say "10 MB: start-up to text in the box: $([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 60 s') ms"
+  sleep 0.5
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  say "10 MB: a key during the start: $(key_to_file ctrl+Home Q) ms"
+  if ! wait_until_idle 3 900 2>/dev/null || ! alive "$app_pid"; then say "10 MB: the program ended or stayed busy"; return 0; fi
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo '?')
+  xdotool key ctrl+a
+  sleep 0.3
+  say "10 MB: select all, Delete: $(timeout_s=120 key_to_file Delete) ms; peak memory $((peak / 1024)) MB"
+  alive "$app_pid" && close_app
+}
+
 start_up() {
   local lines=$1 name=$2 t0 t1
   app=$e2e_work/app-start-$RANDOM
@@ -194,6 +300,10 @@ for m in $which; do
     tick-50k) tick_to_count 50000 "50000 matches in 1 MB" ;;
     runaway) keystroke_during_runaway ;;
     typing) typing_in_large_subject ;;
+    start-type) for i in $(seq 1 "$runs"); do start_and_type 50000 "1 MB"; close_app; done ;;
+    select-all) select_all_cases 50000 "1 MB"; close_app ;;
+    burst) typing_burst ;;
+    large-10mb) large_10mb ;;
     *) fail "no measurement named $m" ;;
   esac
 done

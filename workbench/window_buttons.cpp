@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "workbench/match_run.h"
 #include "workbench/workbench_state.h"
 
 namespace workbench {
@@ -38,7 +39,11 @@ std::string DonateTitle() { return GetTextProperty(controls.donateButton, SKIN_P
 
 }  // namespace
 
-void OnCloseClicked() { skin->Control_Destroy(controls.mainWindow); }
+void OnCloseClicked() {
+  // The box may hold a last keystroke whose change event still waits behind the click.
+  OnSubjectBoxChanged();
+  skin->Control_Destroy(controls.mainWindow);
+}
 
 void OnClosePressed() { SetTextColour(controls.closeButton, kPressedColour); }
 

@@ -245,7 +245,7 @@ void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
     undoSteps_.clear();
     redoSteps_.clear();
   }
-  Raise(SKIN_EVENT_CHANGED);
+  RaiseChanged();
 }
 
 }  // namespace skinkit

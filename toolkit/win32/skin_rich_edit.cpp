@@ -230,7 +230,7 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   formatted_ = false;
   uniform_ = true;
   --programWrites_;
-  Raise(SKIN_EVENT_CHANGED);
+  RaiseChanged();
 }
 
 void SkinRichEdit::WriteIntoEmptyBox(const std::wstring& text) {
@@ -315,6 +315,11 @@ POINT SkinRichEdit::ScrollPos() {
   POINTL origin = {};
   Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&origin), 0);
   return POINT{std::max<LONG>(0, unscrolledOrigin_.x - origin.x), std::max<LONG>(0, unscrolledOrigin_.y - origin.y)};
+}
+
+void SkinRichEdit::RaiseChanged() {
+  KillTimer(host, kChangedTimer);
+  Raise(SKIN_EVENT_CHANGED);
 }
 
 void SkinRichEdit::RedrawOn() {
@@ -841,6 +846,10 @@ void SkinRichEdit::EditDone() {
 LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
+      if (wp == kChangedTimer) {
+        RaiseChanged();
+        return 0;
+      }
       if (wp != kWriteTimer) break;
       WriteMore(false);
       return 0;
@@ -866,7 +875,14 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
           EditDone();
           // The handler reads the whole text back (tens of ms for 1 MB): show the edit first.
           if (!quiet_) UpdateWindow(inner);
-          Raise(SKIN_EVENT_CHANGED);
+          MSG next;
+          if (TextLength() > static_cast<int>(kWriteChunk) &&
+              PeekMessageW(&next, nullptr, WM_KEYDOWN, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) {
+            // Keys come faster than that: one event once those waiting are typed.
+            SetTimer(host, kChangedTimer, 0, nullptr);
+          } else {
+            RaiseChanged();
+          }
         }
         return 0;
       }

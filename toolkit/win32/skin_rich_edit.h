@@ -103,6 +103,9 @@ class SkinRichEdit final : public Control {
   void SwapIn(const std::wstring& text, int caret, bool userEdit);
   std::vector<TextState> undoSteps_, redoSteps_;
   static constexpr UINT_PTR kWriteTimer = 1;
+  // A user's edit of a long text raised once the keys waiting behind it are typed.
+  static constexpr UINT_PTR kChangedTimer = 2;
+  void RaiseChanged();
   // Posted to the host with a swapped-out box, destroyed when it comes.
   static constexpr UINT kDestroyOldBox = WM_APP + 2;
   wchar_t swallowChar_ = 0;  // the WM_CHAR of a key already handled at WM_KEYDOWN
