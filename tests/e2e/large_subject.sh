@@ -18,33 +18,12 @@ readonly kTextX=$((11 + 75 + 2)) kTextY=$((124 + 84 + 2)) kTextW=780 kTextH=180
 
 lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%05d abcdefghijklmn\r\n", i }'; }
 
-# Waits until source.dat holds exactly the bytes of file $2; $3 names the step.
-wait_for_subject() {
-  local want=$2 deadline=$((SECONDS + 60))
-  while [ $SECONDS -lt $deadline ]; do
-    cmp -s "$1" "$want" && return 0
-    sleep 0.2
-  done
-  log "source.dat has $(stat -c %s "$1") bytes, starts: $(head -c 40 "$1" | tr '\r\n' '|~')"
-  fail "$3: source.dat is not $(basename "$want")"
-}
-
 # The box's text area, cut out of a screenshot.
 text_area() {
   local x y
   eval "$(xdotool getwindowgeometry --shell "$app_window")"
   x=$((X + kTextX)) y=$((Y + kTextY))
   import -window root -crop "${kTextW}x${kTextH}+$x+$y" +repage "$1"
-}
-
-# Opens the subject box's edit menu and chooses an item counted upwards, the
-# separator skipped: 1 "全选", 2 "粘贴", 3 "删除", 4 "复制", 5 "剪切".
-choose_from_subject_menu() {
-  xdotool mousemove --window "$app_window" "$kSubjectBoxX" "$kSubjectBoxY" click 3
-  sleep 0.5
-  xdotool key --delay 80 --repeat "$1" Up
-  xdotool key Return
-  sleep 0.5
 }
 
 start_display
@@ -90,42 +69,42 @@ sleep 0.3
 click_at "$kSubjectBoxX" "$kSubjectBoxY"
 xdotool key ctrl+Home
 xdotool type Q
-wait_for_subject "$app/Data/source.dat" "$e2e_work/typed" "a key at start"
+wait_for_subject "$app/Data/source.dat" "$e2e_work/typed" "a key at start" 60
 log "ok: a key typed as the window appeared went where it was typed"
 wait_until_idle 3
 
 # Each way of emptying or replacing the whole text, and Ctrl+Z after it.
 undo_to() {
   xdotool key ctrl+z
-  wait_for_subject "$app/Data/source.dat" "$e2e_work/$1" "Ctrl+Z after $2"
+  wait_for_subject "$app/Data/source.dat" "$e2e_work/$1" "Ctrl+Z after $2" 60
 }
 click_at "$kSubjectBoxX" "$kSubjectBoxY"
 for key in Delete BackSpace; do
   xdotool key ctrl+a "$key"
-  wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "select all, $key"
+  wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "select all, $key" 60
   undo_to typed "$key"
   log "ok: select all, $key, Ctrl+Z"
 done
 xdotool key ctrl+a
 xdotool type x
-wait_for_subject "$app/Data/source.dat" "$e2e_work/letter" "select all, a letter"
+wait_for_subject "$app/Data/source.dat" "$e2e_work/letter" "select all, a letter" 60
 undo_to typed "a letter"
 log "ok: select all, a letter, Ctrl+Z"
-choose_from_subject_menu 1
-choose_from_subject_menu 5
-wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "menu: select all, cut"
+choose_from_menu "$kSubjectBoxX" "$kSubjectBoxY" 1
+choose_from_menu "$kSubjectBoxX" "$kSubjectBoxY" 5
+wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "menu: select all, cut" 60
 undo_to typed "cut"
 log "ok: the menu's select all and cut, Ctrl+Z"
 # The cut left the typed text on the clipboard: paste it over the original.
 xdotool key ctrl+Home Delete
-wait_for_subject "$app/Data/source.dat" "$e2e_work/original" "Delete at the start"
+wait_for_subject "$app/Data/source.dat" "$e2e_work/original" "Delete at the start" 60
 xdotool key ctrl+a ctrl+v
-wait_for_subject "$app/Data/source.dat" "$e2e_work/typed" "select all, paste"
+wait_for_subject "$app/Data/source.dat" "$e2e_work/typed" "select all, paste" 60
 undo_to original "paste"
 log "ok: select all, paste 1 MB over 1 MB, Ctrl+Z"
-choose_from_subject_menu 1
-choose_from_subject_menu 3
-wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "menu: select all, delete"
+choose_from_menu "$kSubjectBoxX" "$kSubjectBoxY" 1
+choose_from_menu "$kSubjectBoxX" "$kSubjectBoxY" 3
+wait_for_subject "$app/Data/source.dat" "$e2e_work/empty" "menu: select all, delete" 60
 undo_to original "the menu's delete"
 log "ok: the menu's select all and delete, Ctrl+Z"
 # The run follows the edits as for any other.

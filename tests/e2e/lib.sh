@@ -204,3 +204,25 @@ close_app() {
   done
   fail "Vintrel.exe still runs after its close button was clicked"
 }
+
+# Waits until a file holds exactly the bytes of file $2; $3 names the step.
+wait_for_subject() {
+  local want=$2 deadline=$((SECONDS + ${4:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    cmp -s "$1" "$want" && return 0
+    sleep 0.2
+  done
+  log "$(basename "$1") has $(stat -c %s "$1") bytes, starts: $(head -c 60 "$1" | tr '\r\n' '|~')"
+  fail "$3: $(basename "$1") is not what was wanted"
+}
+
+# Opens the edit menu of the box at window point x,y and chooses an item with
+# the arrow keys, as a user can. Counted upwards, the separator skipped:
+# 1 "全选", 2 "粘贴", 3 "删除", 4 "复制", 5 "剪切".
+choose_from_menu() {
+  xdotool mousemove --window "$app_window" "$1" "$2" click 3
+  sleep 0.5
+  xdotool key --delay 80 --repeat "$3" Up
+  xdotool key Return
+  sleep 0.5
+}

@@ -18,17 +18,6 @@ subject_with_first_line() {
   awk 'BEGIN { for (i = 1; i < 1000; i++) printf "word%03d\r\n", i }'
 }
 
-# Waits until source.dat holds exactly the bytes of file $2; $3 names the step.
-wait_for_subject() {
-  local want=$2 deadline=$((SECONDS + 20))
-  while [ $SECONDS -lt $deadline ]; do
-    cmp -s "$1" "$want" && return 0
-    sleep 0.3
-  done
-  log "source.dat starts: $(head -c 60 "$1" | tr '\r\n' '|~')"
-  fail "$3: source.dat is not what was typed"
-}
-
 start_display
 app=$e2e_work/app
 copy_dist "$dist" "$app" with-data

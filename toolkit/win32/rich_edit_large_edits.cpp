@@ -215,14 +215,7 @@ void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
   pending_.clear();
   pendingAt_ = 0;
   caretWanted_ = -1;
-  batch_ = false;
-  runs_.clear();
-  formats_.clear();
-  stretches_.clear();
-  placed_.clear();
-  shownValid_ = false;
-  highlighted_ = false;
-  editNoted_ = false;
+  ForgetFormats();
   formatted_ = false;
   quiet_ = false;
   caretMoved_ = false;

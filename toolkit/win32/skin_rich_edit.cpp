@@ -189,6 +189,17 @@ bool ComesBackAsWritten(const std::wstring& text) {
 
 }  // namespace
 
+void SkinRichEdit::ForgetFormats() {
+  batch_ = false;
+  runs_.clear();
+  formats_.clear();
+  stretches_.clear();
+  placed_.clear();
+  shownValid_ = false;
+  highlighted_ = false;
+  editNoted_ = false;
+}
+
 void SkinRichEdit::SetText(const std::wstring& text) {
   if (TextLength() > static_cast<int>(kWriteChunk) && (!uniform_ || text != Text())) {
     // Wine takes minutes to empty a long text: a new box instead.
@@ -198,14 +209,7 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   undoSteps_.clear();
   redoSteps_.clear();
   // The new text resets every format and the selection: nothing recorded is left to put in.
-  batch_ = false;
-  runs_.clear();
-  formats_.clear();
-  stretches_.clear();
-  placed_.clear();
-  shownValid_ = false;
-  highlighted_ = false;
-  editNoted_ = false;
+  ForgetFormats();
   ++programWrites_;
   {
     NoEvents quiet(this);

@@ -72,6 +72,8 @@ class SkinRichEdit final : public Control {
   void Select(const CHARRANGE& r);
   CHARFORMAT2W ResetFormat();
   void SetText(const std::wstring& text);
+  // Nothing recorded, placed or highlighted is left: a new text is coming.
+  void ForgetFormats();
   std::wstring Text();
   CHARRANGE Selection();
   int TextLength();
