@@ -10,7 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libpcre2-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
   xvfb xdotool imagemagick x11-utils file libx11-dev
-  locales fonts-wqy-microhei
+  locales fonts-wqy-microhei python3
 )
 packages32=(wine32:i386)
 
