@@ -75,6 +75,10 @@ MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int st
 
 const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
                                      bool* aborted, SearchControl* control, bool* stopped) const {
+  // Most patterns have no rows: nothing to arm, nothing to free.
+  if (memoRows == 0)
+    return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start,
+                      aborted, control, stopped);
   ctx.BeginMemo(memoRows, length);
   const MatchResult& result = RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject,
                                          length, start, aborted, control, stopped);

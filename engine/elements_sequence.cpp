@@ -88,9 +88,10 @@ int MatchItemsFrom(const ListElement& list, MatchContext& ctx, int from) {
   const int n = static_cast<int>(list.items.size());
   const bool rtl = list.rightToLeft != 0;
   auto item = [&](int i) { return list.items[rtl ? n - 1 - i : i]; };
+  // A memo turned on during this loop is used from the next entry on.
+  if (__builtin_expect(ctx.memo != nullptr, 0) && list.memoRow >= 0) return MatchItemsMemo(list, ctx, from);
   int i = from;
   while (i < n) {
-    if (__builtin_expect(ctx.memo != nullptr, 0) && list.memoRow >= 0) return MatchItemsMemo(list, ctx, i);
     if (item(i)->Match(ctx)) {
       ++i;
       continue;

@@ -103,6 +103,12 @@ enum class MemoMode : uint8_t {
   kFromStart,    // at once (tests: every state is remembered)
 };
 
+// Steps a search takes before its failure memo is turned on: a fixed part
+// and a part per unit of subject. Everyday patterns take well under one step
+// per unit (bench/README.md); runaways take that many in a millisecond.
+constexpr int64_t kMemoBudgetBase = 10000;
+constexpr int64_t kMemoBudgetPerUnit = 4;
+
 // Native stack bytes that nested matching may use before a search is aborted.
 // Chosen to stay well inside an 8 MB Linux main thread (ASan frames are about
 // three times larger) and a 16 MB Windows thread.
@@ -159,9 +165,24 @@ struct MatchContext {
   size_t memoBytes = 0;
 
   // Arms the memo for a search of a pattern with `rows` rows over `length`
-  // units, and frees it afterwards (CompiledPattern::MatchIn).
-  void BeginMemo(int rows, int length);
-  void EndMemo();
+  // units, and frees it afterwards (CompiledPattern::MatchIn). Between
+  // searches memo and memoTable are null and memoStepsLeft is 0.
+  void BeginMemo(int rows, int length) {
+    memoVariant = 0;
+    memoRows = rows;
+    memoBytes = 0;
+    // An unbounded lazy repetition's states are alike only while its count
+    // of iterations, at most one per unit, cannot reach the parse's bound.
+    if (memoMode == MemoMode::kOff || length >= (1 << 30)) return;
+    if (memoMode == MemoMode::kFromStart) StartMemoNow(length);
+    else memoStepsLeft = kMemoBudgetBase + kMemoBudgetPerUnit * (length + int64_t{1});
+  }
+  void EndMemo() {
+    memoStepsLeft = 0;
+    if (memoTable) FreeMemo();
+  }
+  void StartMemoNow(int length);
+  void FreeMemo();
 
   // True (and aborted set) once the native stack used since RunMatchAt
   // exceeds the budget. Composite elements call it before recursing.

@@ -32,29 +32,15 @@ uint64_t* MemoTable::Allocate(int row) {
   return bits;
 }
 
-void MatchContext::BeginMemo(int rows, int length) {
-  memo = nullptr;
-  memoTable.reset();
-  memoVariant = 0;
-  memoRows = rows;
-  memoBytes = 0;
-  memoStepsLeft = 0;
-  // An unbounded lazy repetition's states are alike only while its count of
-  // iterations, at most one per unit, cannot reach the parse's bound.
-  if (rows == 0 || memoMode == MemoMode::kOff || length >= (1 << 30)) return;
-  if (memoMode == MemoMode::kFromStart) {
-    memoTable.reset(new (std::nothrow) MemoTable(rows, length + 1, kMemoByteCap));
-    memo = memoTable.get();
-    return;
-  }
-  memoStepsLeft = kMemoStepsBase + kMemoStepsPerUnit * (length + 1LL);
+void MatchContext::StartMemoNow(int length) {
+  memoTable.reset(new (std::nothrow) MemoTable(memoRows, length + 1, kMemoByteCap));
+  memo = memoTable.get();
 }
 
-void MatchContext::EndMemo() {
-  memoBytes = memoTable ? memoTable->Bytes() : 0;
+void MatchContext::FreeMemo() {
+  memoBytes = memoTable->Bytes();
   memo = nullptr;
   memoTable.reset();
-  memoStepsLeft = 0;
 }
 
 bool MatchContext::PollStep() {
@@ -62,8 +48,7 @@ bool MatchContext::PollStep() {
     memoStepsLeft -= kControlPollSteps - pollCountdown;
     if (memoStepsLeft <= 0) {
       memoStepsLeft = 0;
-      memoTable.reset(new (std::nothrow) MemoTable(memoRows, subjectLength + 1, kMemoByteCap));
-      memo = memoTable.get();
+      StartMemoNow(subjectLength);
     }
   }
   return Poll();

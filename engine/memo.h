@@ -43,10 +43,6 @@ class CompiledPattern;
 constexpr int kMaxMemoVariants = 256;
 // Rows of one pattern.
 constexpr int kMaxMemoRows = 1 << 16;
-// Steps a search takes before its memo is turned on: a fixed part and a
-// part per unit of subject.
-constexpr long long kMemoStepsBase = 10000;
-constexpr long long kMemoStepsPerUnit = 4;
 // Bytes of one search's table, beyond which no more rows are made.
 constexpr size_t kMemoByteCap = sizeof(void*) >= 8 ? size_t{64} << 20 : size_t{32} << 20;
 
