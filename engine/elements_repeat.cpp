@@ -66,20 +66,28 @@ __attribute__((noinline)) int MatchFixedFromMemo(const Element* body, MatchConte
 // Iterations `from` to n - 1 of body, backtracking into earlier ones.
 int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
                    const FixedMemo& m = FixedMemo()) {
-  if (m.row >= 0 || m.setVariant) return MatchFixedFromMemo(body, ctx, from, n, m);
+  // Rows matter only once the memo is on; variants are kept throughout.
+  if (m.row >= 0 && ctx.memo) return MatchFixedFromMemo(body, ctx, from, n, m);
+  const int base = ctx.memoVariant;
+  const int step = m.setVariant ? m.variants : 0;
   int i = from;
   while (i < n) {
+    if (step) ctx.memoVariant = base + step * i;
     if (body->Match(ctx)) {
       ++i;
       continue;
     }
-    do {
+    for (;;) {
       --i;
-    } while (i >= 0 && !body->MatchNext(ctx));
-    if (i < 0) return 0;
+      if (i < 0) break;
+      if (step) ctx.memoVariant = base + step * i;
+      if (body->MatchNext(ctx)) break;
+    }
+    if (i < 0) break;
     ++i;
   }
-  return 1;
+  ctx.memoVariant = base;
+  return i >= n;
 }
 
 // n units of a forward set: a set has no second way, so the first unit that
@@ -106,7 +114,7 @@ int MatchFixed(const Element* body, MatchContext& ctx, int n, const FixedMemo& m
 int MatchFixedNext(const Element* body, MatchContext& ctx, int n, const FixedMemo& m = FixedMemo()) {
   if (n == 0) return 0;
   int i = n - 1;
-  if (m.row >= 0 || m.setVariant) {
+  if (m.setVariant || (m.row >= 0 && ctx.memo)) {
     const int base = ctx.memoVariant;
     for (; i >= 0; --i) {
       if (m.setVariant) ctx.memoVariant = base + m.variants * i;
