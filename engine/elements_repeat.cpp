@@ -63,16 +63,14 @@ __attribute__((noinline)) int MatchFixedFromMemo(const Element* body, MatchConte
   return result;
 }
 
-// Iterations `from` to n - 1 of body, backtracking into earlier ones.
-int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
-                   const FixedMemo& m = FixedMemo()) {
-  // Rows matter only once the memo is on; variants are kept throughout.
-  if (m.row >= 0 && ctx.memo) return MatchFixedFromMemo(body, ctx, from, n, m);
+// MatchFixedFrom for a body with memo variants while the memo is off: each
+// iteration runs as its own variant.
+__attribute__((noinline)) int MatchFixedFromVariants(const Element* body, MatchContext& ctx, int from,
+                                                     int n, int step) {
   const int base = ctx.memoVariant;
-  const int step = m.setVariant ? m.variants : 0;
   int i = from;
   while (i < n) {
-    if (step) ctx.memoVariant = base + step * i;
+    ctx.memoVariant = base + step * i;
     if (body->Match(ctx)) {
       ++i;
       continue;
@@ -80,7 +78,7 @@ int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
     for (;;) {
       --i;
       if (i < 0) break;
-      if (step) ctx.memoVariant = base + step * i;
+      ctx.memoVariant = base + step * i;
       if (body->MatchNext(ctx)) break;
     }
     if (i < 0) break;
@@ -88,6 +86,27 @@ int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
   }
   ctx.memoVariant = base;
   return i >= n;
+}
+
+// Iterations `from` to n - 1 of body, backtracking into earlier ones.
+__attribute__((always_inline)) inline int MatchFixedFrom(const Element* body, MatchContext& ctx, int from, int n,
+                   const FixedMemo& m = FixedMemo()) {
+  // Rows matter only once the memo is on; variants are kept throughout.
+  if (m.row >= 0 && ctx.memo) return MatchFixedFromMemo(body, ctx, from, n, m);
+  if (m.setVariant) return MatchFixedFromVariants(body, ctx, from, n, m.variants);
+  int i = from;
+  while (i < n) {
+    if (body->Match(ctx)) {
+      ++i;
+      continue;
+    }
+    do {
+      --i;
+    } while (i >= 0 && !body->MatchNext(ctx));
+    if (i < 0) return 0;
+    ++i;
+  }
+  return 1;
 }
 
 // n units of a forward set: a set has no second way, so the first unit that
