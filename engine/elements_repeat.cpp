@@ -420,7 +420,7 @@ bool NextLiveWay(const LazyRepeatElement& e, MatchContext& ctx, int start, int b
 int LazyRepeatElement::Match(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
   if (!MatchFixed(body, ctx, min, LazyMandatory(*this))) return 0;
-  if (memoState) {
+  if (memoState && ctx.memo) {
     const int base = ctx.memoVariant;
     while (StateFailed(*this, ctx, base, 0))
       if (!MatchFixedNext(body, ctx, min, LazyMandatory(*this))) return 0;
@@ -429,8 +429,52 @@ int LazyRepeatElement::Match(MatchContext& ctx) const {
   return 1;
 }
 
+namespace {
+
+// LazyRepeatElement::MatchNext without the memo or variants: one way more
+// per call, as before the memo.
+int LazyNextPlain(const LazyRepeatElement& e, MatchContext& ctx) {
+  IntStack& bs = ctx.backtrackStack;
+  const Element* body = e.body;
+  const int pos0 = ctx.currentPos;
+  int k = bs.Pop();
+  if (k < e.extra && body->Match(ctx)) {
+    // An empty first way is replaced by the next way that moves, if any.
+    bool moved = ctx.currentPos != pos0;
+    while (!moved && body->MatchNext(ctx)) moved = ctx.currentPos != pos0;
+    if (moved) {
+      bs.Push(pos0);
+      bs.Push(k + 1);
+      return 1;
+    }
+  }
+  while (k > 0) {
+    const int pos = bs.Pop();
+    bool moved = false;
+    while (body->MatchNext(ctx)) {
+      if (ctx.currentPos != pos) {
+        moved = true;
+        break;
+      }
+    }
+    if (moved) {
+      bs.Push(pos);
+      bs.Push(k);
+      return 1;
+    }
+    --k;
+  }
+  if (!MatchFixedNext(body, ctx, e.min)) return 0;
+  bs.Push(0);
+  return 1;
+}
+
+}  // namespace
+
 int LazyRepeatElement::MatchNext(MatchContext& ctx) const {
   if (ctx.StepExhausted()) return 0;
+  // Rows matter only once the memo is on; variants are kept throughout.
+  if (!memoStride && !ctx.memo) return LazyNextPlain(*this, ctx);
   IntStack& bs = ctx.backtrackStack;
   const int base = ctx.memoVariant;
   const int pos0 = ctx.currentPos;
