@@ -156,10 +156,11 @@ bool Parser::Apply(const OptionSpec& spec, const std::string& shown, const std::
   } else if (name == "encoding") {
     if (*value == "utf-8" || *value == "utf8" || *value == "UTF-8") {
       o_.encoding = Encoding::kUtf8;
-    } else if (*value == "gbk" || *value == "GBK" || *value == "cp936") {
+    } else if (*value == "gbk" || *value == "GBK" || *value == "cp936" || *value == "gb18030" ||
+               *value == "GB18030") {
       o_.encoding = Encoding::kGbk;
     } else {
-      error_ = "unknown encoding \"" + *value + "\" (utf-8 or gbk)";
+      error_ = "unknown encoding \"" + *value + "\" (utf-8, gbk or gb18030)";
       return false;
     }
   } else if (name == "json") {
@@ -328,7 +329,8 @@ const char kGrepHelp[] =
     "      --g-anchor            \"\\G\" anchors at the search start\n"
     "      --right-to-left       match right to left (line mode: from each line's end)\n"
     "      --extended            blanks and \"#\" comments in PATTERNS are skipped\n"
-    "      --encoding=ENC        utf-8 (default) or gbk: of PATTERNS, input and output\n"
+    "      --encoding=ENC        utf-8 (default), or gbk (also gb18030: GBK, and GB18030's\n"
+    "                            four-byte sequences for the rest): of PATTERNS, input, output\n"
     "\n"
     "Miscellaneous:\n"
     "  -s, --no-messages         suppress error messages about files\n"

@@ -287,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrepCase{"gbk lines", {"--encoding=gbk", "\xD6\xD0"}, "a\xD6\xD0\nb\n", 0, "a\xD6\xD0\n"},
         GrepCase{"gbk trail byte is not ASCII", {"--encoding=gbk", "-c", "a"}, "\x81\x61\n", 1, "0\n"},
         GrepCase{"gbk -o -b counts bytes", {"--encoding=gbk", "-ob", "b"}, "\xD6\xD0" "b\n", 0, "2:b\n"},
+        GrepCase{"gb18030 four-byte emoji kept, -b counts its four bytes",
+                 {"--encoding=gb18030", "-ob", "\\uD83D\\uDE00b"}, "a\x94\x39\xFC\x36" "b\n", 0,
+                 "1:\x94\x39\xFC\x36" "b\n"},
         GrepCase{"utf-8 -o -b counts bytes", {"-ob", "b"}, "\xE4\xB8\xAD" "b\n", 0, "3:b\n"},
         GrepCase{"long line", {"-c", "z$"}, std::string(3 << 20, 'a') + "z\n", 0, "1\n"},
         GrepCase{"-m 0 reads nothing", {"-m", "0", "a"}, "a\n", 1, ""}));
