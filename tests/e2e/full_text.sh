@@ -22,17 +22,6 @@ clip_exe=$e2e_work/clipboard_text.exe
 "$cc" -O1 -o "$clip_exe" "$e2e_root/tests/e2e/clipboard_text.c" || fail "could not build the clipboard helper with $cc"
 clipboard() { "$VINTREL_WINE" "$clip_exe" "$1" "Z:$2" 2>/dev/null; }
 
-# Waits until file $1 holds exactly the bytes of file $2; $3 names the step.
-wait_for_bytes() {
-  local deadline=$((SECONDS + 20))
-  while [ $SECONDS -lt $deadline ]; do
-    cmp -s "$1" "$2" && return 0
-    sleep 0.3
-  done
-  log "$(basename "$1") holds: $(od -An -tx1 "$1" 2>/dev/null | head -3 | tr -s ' \n' ' ')"
-  fail "$3"
-}
-
 start_display
 
 # ---- Text outside GBK, pasted ----------------------------------------------
@@ -48,7 +37,7 @@ clipboard set "$e2e_work/pasted.utf8" || fail "the clipboard helper could not se
 click_at "$kSubjectBoxX" "$kSubjectBoxY"
 sleep 0.3
 xdotool key ctrl+v
-wait_for_bytes "$app/Data/source.dat" "$e2e_work/want.dat" "source.dat does not hold the pasted text as GB18030"
+wait_for_subject "$app/Data/source.dat" "$e2e_work/want.dat" "source.dat does not hold the pasted text as GB18030"
 log "ok: the pasted emoji and Korean are in source.dat as four-byte sequences"
 
 type_pattern '\uD83D\uDE00'
@@ -90,9 +79,9 @@ click_at "$kSubjectBoxX" "$kSubjectBoxY"
 sleep 0.3
 xdotool key ctrl+End
 xdotool type --delay 100 'x'
-wait_for_bytes "$old/Data/source.dat" "$e2e_work/source.with-x" "the added letter is not in source.dat"
+wait_for_subject "$old/Data/source.dat" "$e2e_work/source.with-x" "the added letter is not in source.dat"
 xdotool key BackSpace
-wait_for_bytes "$old/Data/source.dat" "$e2e_work/source.before" "source.dat differs after the letter was removed"
+wait_for_subject "$old/Data/source.dat" "$e2e_work/source.before" "source.dat differs after the letter was removed"
 wait_until_idle
 close_app
 cmp "$old/Data/source.dat" "$e2e_work/source.before" || fail "the old GBK source.dat changed"
