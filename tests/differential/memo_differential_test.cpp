@@ -102,7 +102,7 @@ class Generator {
       static const char16_t* const kAnchors[] = {u"^", u"$", u"\\b", u"\\B", u"\\A", u"\\z", u"\\Z", u"\\G"};
       return random_.Pick(kAnchors);
     }
-    if (groups_ > 0 && choice < 50) return u"\\" + Number(1 + random_.Below(groups_));
+    if (groups_ > 0 && choice < 50) return std::u16string(u"\\") + Number(1 + random_.Below(groups_));
     if (depth < 3 && choice < 55) {
       if (groups_ > 0 && random_.Chance(50))
         return u"(?(" + Number(1 + random_.Below(groups_)) + u")" + Alternation(depth + 1) + u"|" +
@@ -117,7 +117,10 @@ class Generator {
       case 0:
       case 1: {
         ++groups_;
-        return u"(" + Alternation(depth + 1) + u")";
+        // Not u"(" + ...: g++ 12 flags that with a false -Wrestrict.
+        std::u16string group = u"(";
+        group += Alternation(depth + 1);
+        return group + u")";
       }
       case 2:
         return u"(?:" + Alternation(depth + 1) + u")";
