@@ -11,8 +11,8 @@ source "$(dirname "$0")/lib.sh"
 start_display
 app=$e2e_work/app
 copy_dist "$dist" "$app" with-data
-write_config "$app" 'Pattern=(a+?)+?b'
-# 40 letters: at about 2.15 times the work per letter, years of backtracking.
+# The back-reference keeps the failure memo out: 40 letters are years of backtracking.
+write_config "$app" 'Pattern=(a+?)+?\1b'
 printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' >"$app/Data/source.dat"
 start_app "$app"
 sleep 2
