@@ -95,6 +95,7 @@ class CompiledPattern {
   StartFilter startFilter;
   // Rows of the failure memo (memo.h); 0: the pattern runs without it.
   int memoRows = 0;
+  int deepestNesting = 0;  // the build's deepest nesting of groups and sets
 
  private:
   CompiledPattern() = default;

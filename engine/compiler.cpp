@@ -2,6 +2,7 @@
 // their quantifiers, anchors and the stock elements. This file's entry point
 // is CompiledPattern::Build; groups live in group_syntax.cpp and sets in
 // set_builder.cpp.
+#include <algorithm>
 #include <new>
 #include <typeinfo>
 
@@ -57,7 +58,10 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
       auto* repeat = static_cast<const GreedyRepeatElement*>(compiled->root);
       if (repeat->setBody) compiled->startFilter.wholeRun = repeat;
     }
-    compiled->memoRows = AnalyzeMemo(compiled->root, !compiled->recursions.empty());
+    // The memo's analysis takes more stack a level than the matcher's budget
+    // allows at the deepest nesting: such a pattern keeps the plain path.
+    if (compiled->deepestNesting <= kMostMemoNesting)
+      compiled->memoRows = AnalyzeMemo(compiled->root, !compiled->recursions.empty());
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -105,6 +109,7 @@ void CompiledPattern::Adopt(Element* element) {
 
 void CompiledPattern::EnterNesting() {
   if (++nestingDepth > kMaxNestingDepth) throw NestingTooDeep();
+  deepestNesting = std::max(deepestNesting, nestingDepth);
 }
 
 Element* CompiledPattern::build(const char16_t* pattern, int length, uint32_t buildFlags) {

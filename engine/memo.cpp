@@ -334,6 +334,7 @@ int AnalyzeMemo(Element* root, bool hasRecursion) {
 std::string DescribeMemo(const CompiledPattern& compiled) {
   if (!compiled.root) return "no pattern\n";
   if (!compiled.recursions.empty()) return "no rows: recursion enters groups from elsewhere\n";
+  if (compiled.deepestNesting > kMostMemoNesting) return "no rows: nested deeper than the analysis goes\n";
   std::string notes;
   Analysis analysis(false, &notes);
   analysis.Walk(*compiled.root, Context(), 0);

@@ -48,6 +48,8 @@ constexpr size_t kMemoByteCap = sizeof(void*) >= 8 ? size_t{64} << 20 : size_t{3
 
 // Sets the memo fields of the elements under root and returns the rows the
 // pattern needs (0: none, a search runs as without memo).
+// Patterns nested deeper than this get no rows (the analysis recurses per level).
+constexpr int kMostMemoNesting = 256;
 int AnalyzeMemo(Element* root, bool hasRecursion);
 
 // One line per composite element, indented by depth, saying which of its
