@@ -13,13 +13,13 @@ namespace {
 enum class Takes { kNothing, kValue, kOptionalValue };
 
 // Every option once: its letter (0: long only), long name and what it takes.
-struct OptionSpec {
+struct OptionRule {
   char letter;
   const char* name;
   Takes takes;
 };
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {'e', "regexp", Takes::kValue},          {'f', "file", Takes::kValue},
     {'i', "ignore-case", Takes::kNothing},   {'y', nullptr, Takes::kNothing},
     {'v', "invert-match", Takes::kNothing},  {'w', "word-regexp", Takes::kNothing},
@@ -63,7 +63,7 @@ class Parser {
   Parser(bool terminal, GrepOptions* options, std::string* error)
       : terminal_(terminal), o_(*options), error_(*error) {}
 
-  bool Apply(const OptionSpec& spec, const std::string& shown, const std::string* value);
+  bool Apply(const OptionRule& rule, const std::string& shown, const std::string* value);
   // grep's -NUM, the same as -C NUM.
   void Context(int lines) { context_ = lines; }
   bool Finish(std::vector<std::string> operands);
@@ -82,10 +82,10 @@ class Parser {
   int context_ = -1, after_ = -1, before_ = -1;
 };
 
-bool Parser::Apply(const OptionSpec& spec, const std::string& shown, const std::string* value) {
-  std::string name = spec.name ? spec.name : "";
+bool Parser::Apply(const OptionRule& rule, const std::string& shown, const std::string* value) {
+  std::string name = rule.name ? rule.name : "";
   long long n = 0;
-  switch (spec.letter) {
+  switch (rule.letter) {
     case 'e':
       for (auto& p : SplitPatternLines(*value, false)) o_.patterns.push_back(p);
       o_.patternGiven = true;
@@ -243,21 +243,21 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
     if (arg[1] == '-') {
       size_t eq = arg.find('=');
       std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      const OptionSpec* spec = nullptr;
+      const OptionRule* rule = nullptr;
       for (const auto& s : kOptions)
-        if (s.name && name == s.name) spec = &s;
-      if (!spec) {
+        if (s.name && name == s.name) rule = &s;
+      if (!rule) {
         *error = "unknown option --" + name;
         return false;
       }
       std::string value;
       bool hasValue = eq != std::string::npos;
       if (hasValue) value = arg.substr(eq + 1);
-      if (spec->takes == Takes::kNothing && hasValue) {
+      if (rule->takes == Takes::kNothing && hasValue) {
         *error = "--" + name + " takes no value";
         return false;
       }
-      if (spec->takes == Takes::kValue && !hasValue) {
+      if (rule->takes == Takes::kValue && !hasValue) {
         if (i + 1 >= args.size()) {
           *error = "--" + name + " needs a value";
           return false;
@@ -265,7 +265,7 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
         value = args[++i];
         hasValue = true;
       }
-      if (!parser.Apply(*spec, "--" + name, hasValue ? &value : nullptr)) return false;
+      if (!parser.Apply(*rule, "--" + name, hasValue ? &value : nullptr)) return false;
       continue;
     }
     // A cluster of letters; one that takes a value takes the rest or the next argument.
@@ -282,16 +282,16 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
         k = digits - 1;
         continue;
       }
-      const OptionSpec* spec = nullptr;
+      const OptionRule* rule = nullptr;
       for (const auto& s : kOptions)
-        if (s.letter == arg[k]) spec = &s;
-      if (!spec) {
+        if (s.letter == arg[k]) rule = &s;
+      if (!rule) {
         *error = std::string("unknown option -") + arg[k];
         return false;
       }
       std::string shown = std::string("-") + arg[k];
-      if (spec->takes == Takes::kNothing) {
-        if (!parser.Apply(*spec, shown, nullptr)) return false;
+      if (rule->takes == Takes::kNothing) {
+        if (!parser.Apply(*rule, shown, nullptr)) return false;
         continue;
       }
       std::string value;
@@ -303,7 +303,7 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
         *error = shown + " needs a value";
         return false;
       }
-      if (!parser.Apply(*spec, shown, &value)) return false;
+      if (!parser.Apply(*rule, shown, &value)) return false;
       break;
     }
   }
