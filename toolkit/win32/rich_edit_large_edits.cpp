@@ -16,10 +16,10 @@ constexpr int kManyPositions = 65536;
 // Each step keeps a whole text.
 constexpr size_t kMostUndoSteps = 8;
 
-// The index in `text` (CR LF breaks) of a box position (one per break).
-size_t IndexOf(const std::wstring& text, int pos) {
-  size_t i = 0;
-  for (int p = 0; p < pos && i < text.size(); ++p) {
+// The index in `text` (CR LF breaks) `count` box positions (one per break) after index `from`.
+size_t IndexAfter(const std::wstring& text, size_t from, int count) {
+  size_t i = from;
+  for (int p = 0; p < count && i < text.size(); ++p) {
     i += (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ? 2 : 1;
   }
   return i;
@@ -109,7 +109,7 @@ bool SkinRichEdit::ReplaceSelection(const std::wstring& with, bool force) {
   const std::wstring inserted = WithCrLf(with);
   if (!force && !IsLarge(r) && Breaks(inserted) <= kManyLines) return false;
   std::wstring text = Text();
-  const size_t from = IndexOf(text, r.cpMin), to = from + IndexOf(text.substr(from), r.cpMax - r.cpMin);
+  const size_t from = IndexAfter(text, 0, r.cpMin), to = IndexAfter(text, from, r.cpMax - r.cpMin);
   std::wstring next = text.substr(0, from) + inserted + text.substr(to);
   undoSteps_.push_back(TextState{std::move(text), r.cpMin});
   if (undoSteps_.size() > kMostUndoSteps) undoSteps_.erase(undoSteps_.begin());
@@ -122,7 +122,7 @@ bool SkinRichEdit::CopySelection(bool force) {
   const CHARRANGE r = WholeSelection();
   if (r.cpMax <= r.cpMin || (!force && !IsLarge(r))) return false;
   const std::wstring text = Text();
-  const size_t from = IndexOf(text, r.cpMin), to = from + IndexOf(text.substr(from), r.cpMax - r.cpMin);
+  const size_t from = IndexAfter(text, 0, r.cpMin), to = IndexAfter(text, from, r.cpMax - r.cpMin);
   PutOnClipboard(host, text.substr(from, to - from));
   return true;
 }
@@ -137,6 +137,22 @@ bool SkinRichEdit::UndoStep(bool redo) {
   to.push_back(TextState{Text(), WholeSelection().cpMin});
   SwapIn(step.text, step.caret, true);
   return true;
+}
+
+bool SkinRichEdit::ClipboardCommand(UINT command) {
+  switch (command) {
+    case WM_COPY:
+      return CopySelection(false);
+    case WM_CUT:
+      return IsLarge(WholeSelection()) && CopySelection(true) && ReplaceSelection(std::wstring(), true);
+    case WM_CLEAR:
+      return ReplaceSelection(std::wstring(), false);
+    case WM_PASTE: {
+      std::wstring pasted;
+      return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
+    }
+  }
+  return false;
 }
 
 bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
@@ -155,22 +171,16 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
       if (ctrl && !shift && wp == 'A') {
         // As on Windows, the view stays; Wine's own select-all scrolls to the
         // end, where a long text's highlights are slow to put in.
-        POINT scroll = {};
-        scroll = ScrollPos();
+        const POINT scroll = ScrollPos();
         Native(WM_SETREDRAW, FALSE, 0);
         Native(EM_SETSEL, 0, -1);
         Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
         RedrawOn();
         return true;
       }
-      if (ctrl && (wp == 'C' || wp == VK_INSERT)) return CopySelection(false);
-      if ((ctrl && wp == 'X') || (shift && !ctrl && wp == VK_DELETE)) {
-        return IsLarge(WholeSelection()) && CopySelection(true) && ReplaceSelection(std::wstring(), true);
-      }
-      if ((ctrl && wp == 'V') || (shift && !ctrl && wp == VK_INSERT)) {
-        std::wstring pasted;
-        return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
-      }
+      if (ctrl && (wp == 'C' || wp == VK_INSERT)) return ClipboardCommand(WM_COPY);
+      if ((ctrl && wp == 'X') || (shift && !ctrl && wp == VK_DELETE)) return ClipboardCommand(WM_CUT);
+      if ((ctrl && wp == 'V') || (shift && !ctrl && wp == VK_INSERT)) return ClipboardCommand(WM_PASTE);
       if (ctrl) return false;
       if (wp == VK_DELETE || wp == VK_BACK || wp == VK_RETURN) {
         const CHARRANGE r = WholeSelection();
@@ -184,15 +194,10 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
       if (IS_HIGH_SURROGATE(static_cast<wchar_t>(wp)) || IS_LOW_SURROGATE(static_cast<wchar_t>(wp))) return false;
       return ReplaceSelection(std::wstring(1, static_cast<wchar_t>(wp)), false);
     case WM_COPY:
-      return CopySelection(false);
     case WM_CUT:
-      return IsLarge(WholeSelection()) && CopySelection(true) && ReplaceSelection(std::wstring(), true);
     case WM_CLEAR:
-      return ReplaceSelection(std::wstring(), false);
-    case WM_PASTE: {
-      std::wstring pasted;
-      return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
-    }
+    case WM_PASTE:
+      return ClipboardCommand(msg);
     case WM_UNDO:
     case EM_UNDO:
       return UndoStep(false);

@@ -11,7 +11,6 @@
 
 namespace skinkit {
 
-
 namespace {
 
 constexpr UINT kEndQuiet = WM_APP + 1;
@@ -75,7 +74,6 @@ class UndoPause {
   ITextDocument* doc_ = nullptr;
 };
 
-
 }  // namespace
 
 bool LoadRichEdit() {
@@ -107,7 +105,6 @@ void SkinRichEdit::MakeBox() {
   Native(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETEVENTMASK, 0, ENM_CHANGE);
-  NoteOrigin();
 }
 
 void SkinRichEdit::NoteOrigin() {
@@ -201,7 +198,10 @@ void SkinRichEdit::ForgetFormats() {
 }
 
 void SkinRichEdit::SetText(const std::wstring& text) {
-  if (TextLength() > static_cast<int>(kWriteChunk) && (!uniform_ || text != Text())) {
+  // The same text again over unformatted text changes nothing but the
+  // selection; Wine takes half a second to lay out 200 KB anew.
+  const bool sameText = uniform_ && text == Text();
+  if (!sameText && TextLength() > static_cast<int>(kWriteChunk)) {
     // Wine takes minutes to empty a long text: a new box instead.
     SwapIn(text, 0, false);
     return;
@@ -213,9 +213,7 @@ void SkinRichEdit::SetText(const std::wstring& text) {
   ++programWrites_;
   {
     NoEvents quiet(this);
-    // The same text again over unformatted text changes nothing but the
-    // selection; Wine takes half a second to lay out 200 KB anew.
-    if (!uniform_ || text != Text()) {
+    if (!sameText) {
       pending_.clear();
       pendingAt_ = 0;
       CHARFORMAT2W reset = ResetFormat();
@@ -273,8 +271,7 @@ void SkinRichEdit::WriteMore(bool all) {
     NoEvents quiet(this);
     CHARRANGE kept = {0, 0};
     Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    POINT scroll = {};
-    scroll = ScrollPos();
+    const POINT scroll = ScrollPos();
     const bool drawing = !quiet_ && !formattingRedrawOff_;
     // Wine scrolls to the appended text while it lays it out.
     if (drawing) Native(WM_SETREDRAW, FALSE, 0);
@@ -330,8 +327,7 @@ void SkinRichEdit::RedrawOn() {
   Native(WM_SETREDRAW, TRUE, 0);
   // Wine moves no scroll bar while drawing is off, and afterwards only when
   // the view scrolls: a scroll there and back puts the thumb where the view is.
-  POINT at = {};
-  at = ScrollPos();
+  POINT at = ScrollPos();
   POINT nudge = {at.x, at.y > 0 ? at.y - 1 : at.y + 1};
   Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&nudge));
   Native(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&at));
@@ -575,8 +571,7 @@ void SkinRichEdit::EnsureVisible(int pos) {
   Native(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
   POINTL at = {};
   Native(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), std::max(0, pos));
-  POINT scroll = {};
-  scroll = ScrollPos();
+  const POINT scroll = ScrollPos();
   HDC dc = GetDC(inner);
   HGDIOBJ old = SelectObject(dc, theme::Font(L"", kDefaultPixels));
   TEXTMETRICW tm;

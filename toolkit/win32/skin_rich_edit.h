@@ -100,6 +100,8 @@ class SkinRichEdit final : public Control {
   bool ReplaceSelection(const std::wstring& with, bool force);
   bool CopySelection(bool force);
   bool UndoStep(bool redo);
+  // WM_COPY, WM_CUT, WM_CLEAR or WM_PASTE, or its key; true when done here.
+  bool ClipboardCommand(UINT command);
   // A new box holding `text` with the caret at `caret`; the old one goes once
   // the message loop runs again. userEdit: raised as the user's edit.
   void SwapIn(const std::wstring& text, int caret, bool userEdit);
