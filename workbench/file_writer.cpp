@@ -48,7 +48,7 @@ void WriteFileSoon(const std::string& path, std::string bytes) {
   Writer& w = TheWriter();
   std::lock_guard<std::mutex> hold(w.lock);
   // A different file must not replace this one's text: write that one first.
-  if (w.waiting && w.path != path) platform::WriteWholeFile(w.path, w.bytes);
+  if (w.waiting && w.path != path) w.failed = !platform::WriteWholeFile(w.path, w.bytes);
   w.path = path;
   w.bytes = std::move(bytes);
   w.waiting = true;
