@@ -210,8 +210,7 @@ void ShowResults(MatchJob& job) {
   matchSelectionLengths.clear();
   matchCaretStarts.reserve(n);
   matchSelectionLengths.reserve(n);
-  BuildResultColumns(searchResults[0]->GetGroupCount());
-  if (IndexColumnWidth(n) != kIndexColumnWidth) skin->Report_SetColumnAttributes(controls.resultList, 0, IndexColumnWidth(n));
+  BuildResultColumns(searchResults[0]->GetGroupCount(), n);
   skin->Report_InsertRows(controls.resultList, 0, n, kResultRowHeight);
 
   const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
@@ -391,10 +390,10 @@ int IndexColumnWidth(int rows) {
   return kIndexColumnWidth + 8 * std::max(0, digits - 4);
 }
 
-void BuildResultColumns(int groupCount) {
+void BuildResultColumns(int groupCount, int rows) {
   const void* font = styleRecord.listFont.data();
   SkinHandle list = controls.resultList;
-  skin->Report_InsertColumn(list, 0, "索引", kIndexColumnWidth, 30, font, font);
+  skin->Report_InsertColumn(list, 0, "索引", IndexColumnWidth(rows), 30, font, font);
   skin->Report_InsertColumn(list, 1, "匹配文本", 770, 200, font, font);
   if (OptionOn(kOptionEmptyPrompt)) skin->Control_InsertElement(list, 1, 0, SKIN_ELEMENT_BUTTON);
   if (groupCount <= 0 || !OptionOn(kOptionLookSubText)) return;

@@ -99,7 +99,8 @@ void StopAllMatchRuns();
 
 // The compile flags the option table asks for.
 int MatchFlags();
-void BuildResultColumns(int groupCount);
+// The columns for `rows` results with `groupCount` groups each.
+void BuildResultColumns(int groupCount, int rows);
 // The index column: 45 pixels, wider once the row count has five digits or more.
 constexpr int kIndexColumnWidth = 45;
 int IndexColumnWidth(int rows);
