@@ -18,6 +18,7 @@
 
 #include "engine/compiled_pattern.h"
 #include "engine/memo.h"
+#include "tests/engine/support/match_walk.h"
 #include "tests/engine/support/runaway_shapes.h"
 
 namespace {
@@ -78,13 +79,8 @@ Timing Time(const CompiledPattern& compiled, const std::u16string& subject, Memo
       }
       if (r.empty()) break;
       ++t.matches;
-      if (rtl) {
-        start = r[2] < start ? r[2] : start - 1;
-        if (start < 0) break;
-      } else {
-        start = r[3] > r[2] ? r[3] : r[3] + 1;
-        if (start > length) break;
-      }
+      start = engine::NextWalkStart(r, start, rtl);
+      if (engine::WalkEnded(start, length)) break;
     }
   }
   t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();

@@ -21,6 +21,7 @@
 #include "engine/compiled_pattern.h"
 #include "engine/flags.h"
 #include "engine/memo.h"
+#include "tests/engine/support/match_walk.h"
 
 namespace {
 
@@ -155,36 +156,8 @@ std::string Narrow(const std::u16string& s) {
   return out;
 }
 
-// The matches that SearchAll would collect from start (at most 12), each as
-// its spans, then "aborted" when the matcher gave up.
-std::vector<int> Collect(const CompiledPattern& compiled, const std::u16string& subject, int start,
-                         MemoMode mode) {
-  MatchContext ctx;
-  ctx.memoMode = mode;
-  const bool rtl = (compiled.flags & engine::RIGHT_TO_LEFT) != 0;
-  const int length = static_cast<int>(subject.size());
-  std::vector<int> out;
-  for (int n = 0; n < 12; ++n) {
-    bool aborted = false;
-    const auto& r = compiled.MatchIn(ctx, subject.data(), length, start, &aborted, nullptr, nullptr);
-    if (aborted) {
-      out.push_back(-2);
-      break;
-    }
-    if (r.empty()) break;
-    out.insert(out.end(), r.begin(), r.end());
-    const int s = r[2];
-    const int e = r[3];
-    if (rtl) {
-      start = s < start ? s : start - 1;
-      if (start < 0) break;
-    } else {
-      start = e > s ? e : e + 1;
-      if (start > length) break;
-    }
-  }
-  return out;
-}
+// Matches compared per case.
+constexpr int kMostMatches = 12;
 
 int CasesWanted() {
   const char* text = std::getenv("VINTREL_MEMO_DIFFERENTIAL_CASES");
@@ -210,12 +183,12 @@ TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
       const std::u16string subject = generator.Subject();
       const int length = static_cast<int>(subject.size());
       const int start = s == 0 ? ((flags & engine::RIGHT_TO_LEFT) ? length : 0) : random.Below(length + 1);
-      const std::vector<int> plain = Collect(*compiled, subject, start, MemoMode::kOff);
+      const std::vector<int> plain = CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches);
       if (!plain.empty() && plain.back() == -2) {
         ++aborted;
         continue;
       }
-      const std::vector<int> memo = Collect(*compiled, subject, start, MemoMode::kFromStart);
+      const std::vector<int> memo = CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches);
       if (memo != plain) {
         ++differences;
         ADD_FAILURE() << "pattern " << Narrow(pattern) << " flags " << flags << " subject \""

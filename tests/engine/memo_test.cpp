@@ -11,6 +11,7 @@
 
 #include "engine/compiled_pattern.h"
 #include "engine/memo.h"
+#include "support/match_walk.h"
 #include "support/runaway_shapes.h"
 
 namespace engine {
@@ -44,13 +45,8 @@ SearchRun Search(const CompiledPattern& compiled, const std::u16string& subject,
     if (aborted) run.aborted = true;
     if (r.empty()) break;
     ++run.matches;
-    if (rtl) {
-      start = r[2] < start ? r[2] : start - 1;
-      if (start < 0) break;
-    } else {
-      start = r[3] > r[2] ? r[3] : r[3] + 1;
-      if (start > length) break;
-    }
+    start = NextWalkStart(r, start, rtl);
+    if (WalkEnded(start, length)) break;
   }
   run.steps = control.steps.load();
   return run;

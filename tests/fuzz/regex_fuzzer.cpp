@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/compiled_pattern.h"
+#include "tests/engine/support/match_walk.h"
 #include "vintrel/vintrel.h"
 
 namespace {
@@ -42,42 +43,16 @@ void ReadEverything(const engine::SearchResults& results) {
 
 // Plain backtracking must end on most inputs within the fuzzer's timeout.
 constexpr size_t kMemoUnits = 16;
-
-// The matches SearchAll would collect from start (at most 16), spans and all.
-std::vector<int> Collect(const engine::CompiledPattern& compiled, const std::u16string& subject,
-                         int start, engine::MemoMode mode) {
-  engine::MatchContext ctx;
-  ctx.memoMode = mode;
-  const bool rtl = (compiled.flags & engine::RIGHT_TO_LEFT) != 0;
-  const int length = static_cast<int>(subject.size());
-  std::vector<int> out;
-  for (int n = 0; n < 16; ++n) {
-    bool aborted = false;
-    const auto& r = compiled.MatchIn(ctx, subject.data(), length, start, &aborted, nullptr, nullptr);
-    if (aborted) {
-      out.push_back(-2);
-      break;
-    }
-    if (r.empty()) break;
-    out.insert(out.end(), r.begin(), r.end());
-    if (rtl) {
-      start = r[2] < start ? r[2] : start - 1;
-      if (start < 0) break;
-    } else {
-      start = r[3] > r[2] ? r[3] : r[3] + 1;
-      if (start > length) break;
-    }
-  }
-  return out;
-}
+constexpr int kMostMatches = 16;
 
 void CompareMemo(const std::u16string& pattern, uint32_t flags, std::u16string subject, int start) {
   auto compiled = engine::CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), flags);
   if (!compiled || compiled->memoRows == 0) return;
   if (subject.size() > kMemoUnits) subject.resize(kMemoUnits);
-  const std::vector<int> plain = Collect(*compiled, subject, start, engine::MemoMode::kOff);
+  using engine::MemoMode;
+  const std::vector<int> plain = engine::CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches);
   if (!plain.empty() && plain.back() == -2) return;  // the stack guard: no result to compare
-  if (Collect(*compiled, subject, start, engine::MemoMode::kFromStart) != plain) __builtin_trap();
+  if (engine::CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches) != plain) __builtin_trap();
 }
 
 }  // namespace
