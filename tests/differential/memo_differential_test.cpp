@@ -21,6 +21,7 @@
 #include "engine/compiled_pattern.h"
 #include "engine/flags.h"
 #include "engine/memo.h"
+#include "tests/differential/random.h"
 #include "tests/engine/support/match_walk.h"
 
 namespace {
@@ -29,23 +30,7 @@ using engine::CompiledPattern;
 using engine::MatchContext;
 using engine::MemoMode;
 
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint32_t Next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state_ >> 33);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Below(100) < percent; }
-  template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Below(static_cast<int>(N))];
-  }
-
- private:
-  uint64_t state_;
-};
+using differential::Random;
 
 // Patterns over a, b, c: few units, so that repetitions overlap and backtrack.
 class Generator {

@@ -52,29 +52,13 @@
 
 #include "engine/flags.h"
 #include "engine/regex.h"
+#include "tests/differential/random.h"
 
 namespace {
 
 using Spans = std::vector<int>;  // per match: start, end of groups 0..count
 
-// Deterministic on every platform (std::uniform_*_distribution is not).
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint32_t Next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state_ >> 33);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-  bool Chance(int percent) { return Below(100) < percent; }
-  template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Below(static_cast<int>(N))];
-  }
-
- private:
-  uint64_t state_;
-};
+using differential::Random;
 
 // What a generator may use.
 struct Family {
