@@ -4,8 +4,8 @@
 #
 #   bench/wine_responsiveness.sh DIST [RUNS] [WHICH...]
 #   DIST: build/win32/dist or build/win64/dist; WHICH: any of start-up tick-10k
-#   tick-50k runaway typing start-type select-all burst large-10mb (default:
-#   all but large-10mb)
+#   tick-50k runaway typing start-type select-all burst scroll large-10mb
+#   (default: all but large-10mb)
 #
 # - tick to count: from the match timer's tick (1 s after the last keystroke)
 #   to the status label's last change, every match listed and highlighted;
@@ -25,6 +25,8 @@
 # - burst: 20 letters at 10 a second into a 1 MB subject: the first and the
 #   last until the line shows them, and from the last until source.dat holds
 #   all 20;
+# - scroll: a wheel click down over a 1 MB subject with 50,000 matches
+#   highlighted, until the box's text area changes;
 # - large-10mb: the same start, key, tick and select-all Delete with 500,000
 #   lines (11 MB), and the process's peak memory.
 # Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
@@ -34,7 +36,7 @@ set -euo pipefail
 dist=$(cd "${1:?usage: bench/wine_responsiveness.sh DIST [RUNS]}" && pwd)
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
-which=${*:-start-up tick-10k tick-50k runaway typing start-type select-all burst}
+which=${*:-start-up tick-10k tick-50k runaway typing start-type select-all burst scroll}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 
@@ -250,6 +252,23 @@ typing_burst() {
   say "20 letters at 10 a second into a 1 MB subject: the first shown $(ms_between "$t0" "$shown_first") ms, the last $(ms_between "$tlast" "$shown_last") ms; all 20 in source.dat $(ms_between "$tlast" "$t1") ms after the last"
 }
 
+wheel_scroll() {
+  local shown=() t0 t1 i
+  start_with 50000 '\d+'
+  wait_until_idle 3 600
+  xdotool mousemove --window "$app_window" $((kSubjectX + 300)) $((kSubjectY + 100))
+  for i in $(seq 1 "$runs"); do
+    start_probe first $((kSubjectX + 2)) $((kSubjectY + 2)) 300 150 20
+    t0=$(now)
+    xdotool click 5
+    t1=$(probe_last)
+    shown+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
+    wait_until_idle 2
+  done
+  close_app
+  say "a wheel click down over a 1 MB subject, 50,000 matches highlighted, until the box shows it: ${shown[*]} ms"
+}
+
 large_10mb() {
   local t0 t1 peak
   app=$e2e_work/app-10mb
@@ -303,6 +322,7 @@ for m in $which; do
     start-type) for i in $(seq 1 "$runs"); do start_and_type 50000 "1 MB"; close_app; done ;;
     select-all) select_all_cases 50000 "1 MB"; close_app ;;
     burst) typing_burst ;;
+    scroll) wheel_scroll ;;
     large-10mb) large_10mb ;;
     *) fail "no measurement named $m" ;;
   esac
