@@ -46,14 +46,14 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
     // A table holds the set's exact membership whether or not the tables of
     // the sets inside it are filled yet, so the order does not matter.
     for (auto& element : compiled->owned)
-      if (typeid(*element) == typeid(BracketElement))
+      if (IsKind<BracketElement>(*element))
         static_cast<BracketElement*>(element.get())->FillLowTable();
     compiled->startFilter = BuildStartFilter(compiled->root, compiled->flags,
                                              !compiled->recursions.empty());
     for (auto& element : compiled->owned)
-      if (typeid(*element) == typeid(GreedyRepeatElement))
+      if (IsKind<GreedyRepeatElement>(*element))
         compiled->NoteRepetitionFacts(static_cast<GreedyRepeatElement&>(*element));
-    if (compiled->root && typeid(*compiled->root) == typeid(GreedyRepeatElement) &&
+    if (compiled->root && IsKind<GreedyRepeatElement>(*compiled->root) &&
         compiled->maxGroupNumber == 0 && !(compiled->flags & RIGHT_TO_LEFT)) {
       auto* repeat = static_cast<const GreedyRepeatElement*>(compiled->root);
       if (repeat->setBody) compiled->startFilter.wholeRun = repeat;
@@ -91,7 +91,7 @@ const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* s
 }
 
 void CompiledPattern::NoteRepetitionFacts(GreedyRepeatElement& repeat) const {
-  if (repeat.body && typeid(*repeat.body) == typeid(BracketElement)) {
+  if (repeat.body && IsKind<BracketElement>(*repeat.body)) {
     auto* set = static_cast<const BracketElement*>(repeat.body);
     if (!set->rightToLeft) repeat.setBody = set;
   }

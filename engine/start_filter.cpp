@@ -9,7 +9,6 @@
 #include "engine/start_filter.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/element.h"
@@ -35,13 +34,13 @@ struct FirstUnits {
 // nested sets rather than unit by unit through Admits (65,536 tests).
 void SetMembers(const Element& set, std::vector<uint64_t>& members) {
   auto mark = [&](int u) { members[u >> 6] |= uint64_t{1} << (u & 63); };
-  if (typeid(set) == typeid(PosixClassElement)) {
+  if (IsKind<PosixClassElement>(set)) {
     auto& p = static_cast<const PosixClassElement&>(set);
     for (int u = 0; u < 65536; ++u)
       if (p.Admits(static_cast<char16_t>(u))) mark(u);
     return;
   }
-  if (typeid(set) != typeid(BracketElement)) return;
+  if (!IsKind<BracketElement>(set)) return;
   auto& b = static_cast<const BracketElement&>(set);
   for (size_t i = 0; i + 1 < b.ranges.size(); i += 2)
     for (int u = b.ranges[i]; u <= b.ranges[i + 1]; ++u) mark(u);
@@ -65,81 +64,15 @@ class Analyzer {
       : bits_(bits), leftwards_(leftwards) {}
 
   FirstUnits Visit(const Element* e, int depth) {
-    FirstUnits unknown{false, true};
-    if (!e || depth > kMaxAnalysisDepth) return unknown;
-    const std::type_info& t = typeid(*e);
-    if (t == typeid(StringElement)) return VisitString(static_cast<const StringElement&>(*e));
-    if (t == typeid(BracketElement)) {
-      if ((static_cast<const BracketElement&>(*e).rightToLeft != 0) != leftwards_) return unknown;
-      AddMembers(*e);
-      return {true, false};
-    }
-    if (t == typeid(PosixClassElement)) {
-      if ((static_cast<const PosixClassElement&>(*e).rightToLeft != 0) != leftwards_) return unknown;
-      AddMembers(*e);
-      return {true, false};
-    }
-    if (t == typeid(ListElement)) {
-      auto& l = static_cast<const ListElement&>(*e);
-      if ((l.rightToLeft != 0) != leftwards_) return unknown;
-      const size_t n = l.items.size();
-      for (size_t i = 0; i < n; ++i) {  // in the order they are matched
-        FirstUnits f = Visit(l.items[leftwards_ ? n - 1 - i : i], depth + 1);
-        if (!f.known) return unknown;
-        if (!f.nullable) return {true, false};
-      }
-      return {true, true};
-    }
-    if (t == typeid(AlternativeElement)) {
-      auto& a = static_cast<const AlternativeElement&>(*e);
-      FirstUnits all{true, a.alternatives.empty()};
-      for (const Element* alt : a.alternatives) {
-        FirstUnits f = Visit(alt, depth + 1);
-        if (!f.known) return unknown;
-        all.nullable = all.nullable || f.nullable;
-      }
-      return all;
-    }
-    if (t == typeid(RepeatElement))
-      return Visit(static_cast<const RepeatElement&>(*e).body, depth + 1);
-    if (t == typeid(GreedyRepeatElement)) {
-      auto& r = static_cast<const GreedyRepeatElement&>(*e);
-      return Optional(Visit(r.body, depth + 1), r.min);
-    }
-    if (t == typeid(LazyRepeatElement)) {
-      auto& r = static_cast<const LazyRepeatElement&>(*e);
-      return Optional(Visit(r.body, depth + 1), r.min);
-    }
-    if (t == typeid(PossessiveRepeatElement)) {
-      auto& r = static_cast<const PossessiveRepeatElement&>(*e);
-      return Optional(Visit(r.body, depth + 1), r.min);
-    }
-    if (t == typeid(IndependentElement))
-      return Visit(static_cast<const IndependentElement&>(*e).body, depth + 1);
-    if (t == typeid(ConditionalElement)) {
-      auto& c = static_cast<const ConditionalElement&>(*e);
-      FirstUnits both{true, false};
-      for (const Element* branch : {c.yes, c.no}) {
-        if (!branch) {
-          both.nullable = true;
-          continue;
-        }
-        FirstUnits f = Visit(branch, depth + 1);
-        if (!f.known) return unknown;
-        both.nullable = both.nullable || f.nullable;
-      }
-      return both;
-    }
-    if (t == typeid(EmptyElement) || t == typeid(BoundaryElement) ||
-        t == typeid(SearchStartElement) || t == typeid(GroupMarkerElement) ||
-        t == typeid(AssertElement))
-      return {true, true};
-    return unknown;  // back-references, recursion
+    if (!e || depth > kMaxAnalysisDepth) return kUnknown;
+    return VisitElement(*e, [&](const auto& k) { return Of(k, depth); });
   }
 
  private:
-  FirstUnits VisitString(const StringElement& s) {
-    if ((s.rightToLeft != 0) != leftwards_) return {false, true};
+  static constexpr FirstUnits kUnknown{false, true};
+
+  FirstUnits Of(const StringElement& s, int) {
+    if ((s.rightToLeft != 0) != leftwards_) return kUnknown;
     if (s.text.empty()) return {true, true};
     const char16_t u = leftwards_ ? s.text.back() : s.text[0];
     Add(u);
@@ -147,6 +80,62 @@ class Analyzer {
       if (u >= u'a' && u <= u'z') Add(u - 32);
       if (u >= u'A' && u <= u'Z') Add(u + 32);
     }
+    return {true, false};
+  }
+  FirstUnits Of(const BracketElement& k, int) { return OneUnit(k, k.rightToLeft); }
+  FirstUnits Of(const PosixClassElement& k, int) { return OneUnit(k, k.rightToLeft); }
+  FirstUnits Of(const ListElement& l, int depth) {
+    if ((l.rightToLeft != 0) != leftwards_) return kUnknown;
+    const size_t n = l.items.size();
+    for (size_t i = 0; i < n; ++i) {  // in the order they are matched
+      FirstUnits f = Visit(l.items[leftwards_ ? n - 1 - i : i], depth + 1);
+      if (!f.known) return kUnknown;
+      if (!f.nullable) return {true, false};
+    }
+    return {true, true};
+  }
+  FirstUnits Of(const AlternativeElement& a, int depth) {
+    FirstUnits all{true, a.alternatives.empty()};
+    for (const Element* alt : a.alternatives) {
+      FirstUnits f = Visit(alt, depth + 1);
+      if (!f.known) return kUnknown;
+      all.nullable = all.nullable || f.nullable;
+    }
+    return all;
+  }
+  FirstUnits Of(const RepeatElement& r, int depth) { return Visit(r.body, depth + 1); }
+  FirstUnits Of(const GreedyRepeatElement& r, int depth) { return Optional(Visit(r.body, depth + 1), r.min); }
+  FirstUnits Of(const LazyRepeatElement& r, int depth) { return Optional(Visit(r.body, depth + 1), r.min); }
+  FirstUnits Of(const PossessiveRepeatElement& r, int depth) {
+    return Optional(Visit(r.body, depth + 1), r.min);
+  }
+  FirstUnits Of(const IndependentElement& k, int depth) { return Visit(k.body, depth + 1); }
+  FirstUnits Of(const ConditionalElement& c, int depth) {
+    FirstUnits both{true, false};
+    for (const Element* branch : {c.yes, c.no}) {
+      if (!branch) {
+        both.nullable = true;
+        continue;
+      }
+      FirstUnits f = Visit(branch, depth + 1);
+      if (!f.known) return kUnknown;
+      both.nullable = both.nullable || f.nullable;
+    }
+    return both;
+  }
+  // Zero-width: anchors, markers, look-arounds.
+  FirstUnits Of(const EmptyElement&, int) { return {true, true}; }
+  FirstUnits Of(const BoundaryElement&, int) { return {true, true}; }
+  FirstUnits Of(const SearchStartElement&, int) { return {true, true}; }
+  FirstUnits Of(const GroupMarkerElement&, int) { return {true, true}; }
+  FirstUnits Of(const AssertElement&, int) { return {true, true}; }
+  // What they match is known only while matching.
+  FirstUnits Of(const BackrefElement&, int) { return kUnknown; }
+  FirstUnits Of(const RecursionElement&, int) { return kUnknown; }
+
+  FirstUnits OneUnit(const Element& set, int rightToLeft) {
+    if ((rightToLeft != 0) != leftwards_) return kUnknown;
+    AddMembers(set);
     return {true, false};
   }
 
@@ -167,28 +156,30 @@ class Analyzer {
   bool leftwards_;
 };
 
+// What an inline option or a group's start leaves in a list: nothing to match.
+bool IsPassThrough(const Element* item) {
+  return item && (IsKind<GroupMarkerElement>(*item) || IsKind<EmptyElement>(*item));
+}
+
 // Whether every match must begin with a positive boundary of `kind` ("\A",
 // "^" without LINE_ANCHORS, "^" with them), reached through nothing but
 // group markers and empty items (what an inline option leaves).
 bool AnchoredAt(int kind, const Element* e, int depth) {
   if (!e || depth > kMaxAnalysisDepth) return false;
-  const std::type_info& t = typeid(*e);
-  if (t == typeid(BoundaryElement)) {
+  if (IsKind<BoundaryElement>(*e)) {
     auto& b = static_cast<const BoundaryElement&>(*e);
     return b.kind == kind && b.positive;
   }
-  if (t == typeid(ListElement)) {
+  if (IsKind<ListElement>(*e)) {
     auto& l = static_cast<const ListElement&>(*e);
     if (l.rightToLeft) return false;
     for (const Element* item : l.items) {
-      if (item && (typeid(*item) == typeid(GroupMarkerElement) ||
-                   typeid(*item) == typeid(EmptyElement)))
-        continue;
+      if (IsPassThrough(item)) continue;
       return AnchoredAt(kind, item, depth + 1);
     }
     return false;
   }
-  if (t == typeid(AlternativeElement)) {
+  if (IsKind<AlternativeElement>(*e)) {
     auto& a = static_cast<const AlternativeElement&>(*e);
     if (a.alternatives.empty()) return false;
     for (const Element* alt : a.alternatives)
@@ -204,10 +195,9 @@ FirstUnits FirstOf(const Element* e, std::vector<uint64_t>& bits) {
 }
 
 bool IsForwardOneUnitLeaf(const Element* e) {
-  const std::type_info& t = typeid(*e);
-  if (t == typeid(BracketElement)) return !static_cast<const BracketElement*>(e)->rightToLeft;
-  if (t == typeid(PosixClassElement)) return !static_cast<const PosixClassElement*>(e)->rightToLeft;
-  if (t == typeid(StringElement)) {
+  if (IsKind<BracketElement>(*e)) return !static_cast<const BracketElement*>(e)->rightToLeft;
+  if (IsKind<PosixClassElement>(*e)) return !static_cast<const PosixClassElement*>(e)->rightToLeft;
+  if (IsKind<StringElement>(*e)) {
     auto* s = static_cast<const StringElement*>(e);
     return !s->rightToLeft && !s->text.empty();
   }
@@ -225,46 +215,7 @@ class RepetitionScan {
   void Walk(const Element* e, int depth, bool chained = false) {
     if (depth > kMaxWalkDepth) startDependent_ = true;
     if (!e || depth > kMaxWalkDepth || !seen_.insert(e).second) return;
-    const std::type_info& t = typeid(*e);
-    if (t == typeid(BackrefElement) || t == typeid(RecursionElement) ||
-        t == typeid(SearchStartElement))
-      startDependent_ = true;
-    if (t == typeid(ListElement)) {
-      auto& l = static_cast<const ListElement&>(*e);
-      std::vector<ListPosition> outer;
-      if (!chained) outer.swap(path_);
-      for (size_t i = 0; i < l.items.size(); ++i) {
-        path_.push_back({&l, i});
-        if (!l.rightToLeft) CheckGiveUp(l.items[i]);
-        Walk(l.items[i], depth + 1, !l.rightToLeft);
-        path_.pop_back();
-      }
-      if (!chained) path_.swap(outer);
-    } else if (t == typeid(AlternativeElement)) {
-      for (const Element* alt : static_cast<const AlternativeElement&>(*e).alternatives)
-        Walk(alt, depth + 1);
-    } else if (t == typeid(GreedyRepeatElement)) {
-      auto& r = static_cast<const GreedyRepeatElement&>(*e);
-      // With at most one iteration, what follows the body is what follows
-      // the repetition ("(?:\s[^<>]*)?>").
-      Walk(r.body, depth + 1, chained && r.min <= 1 && r.extra <= 1 - r.min);
-    } else if (t == typeid(PossessiveRepeatElement)) {
-      Walk(static_cast<const PossessiveRepeatElement&>(*e).body, depth + 1);
-    } else if (t == typeid(LazyRepeatElement)) {
-      Walk(static_cast<const LazyRepeatElement&>(*e).body, depth + 1);
-    } else if (t == typeid(RepeatElement)) {
-      Walk(static_cast<const RepeatElement&>(*e).body, depth + 1);
-    } else if (t == typeid(AssertElement)) {
-      Walk(static_cast<const AssertElement&>(*e).body, depth + 1);
-    } else if (t == typeid(IndependentElement)) {
-      Walk(static_cast<const IndependentElement&>(*e).body, depth + 1);
-    } else if (t == typeid(ConditionalElement)) {
-      auto& c = static_cast<const ConditionalElement&>(*e);
-      startDependent_ = true;
-      Walk(c.condition, depth + 1);
-      Walk(c.yes, depth + 1);
-      Walk(c.no, depth + 1);
-    }
+    VisitElement(*e, [&](const auto& k) { Of(k, depth, chained); });
   }
 
   void Finish() {
@@ -280,8 +231,49 @@ class RepetitionScan {
   // Deeper trees are only partly scanned, which merely skips shortcuts.
   static constexpr int kMaxWalkDepth = 4096;
 
+  void Of(const ListElement& l, int depth, bool chained) {
+    std::vector<ListPosition> outer;
+    if (!chained) outer.swap(path_);
+    for (size_t i = 0; i < l.items.size(); ++i) {
+      path_.push_back({&l, i});
+      if (!l.rightToLeft) CheckGiveUp(l.items[i]);
+      Walk(l.items[i], depth + 1, !l.rightToLeft);
+      path_.pop_back();
+    }
+    if (!chained) path_.swap(outer);
+  }
+  void Of(const AlternativeElement& a, int depth, bool) {
+    for (const Element* alt : a.alternatives) Walk(alt, depth + 1);
+  }
+  void Of(const GreedyRepeatElement& r, int depth, bool chained) {
+    // With at most one iteration, what follows the body is what follows
+    // the repetition ("(?:\s[^<>]*)?>").
+    Walk(r.body, depth + 1, chained && r.min <= 1 && r.extra <= 1 - r.min);
+  }
+  void Of(const PossessiveRepeatElement& r, int depth, bool) { Walk(r.body, depth + 1); }
+  void Of(const LazyRepeatElement& r, int depth, bool) { Walk(r.body, depth + 1); }
+  void Of(const RepeatElement& r, int depth, bool) { Walk(r.body, depth + 1); }
+  void Of(const AssertElement& a, int depth, bool) { Walk(a.body, depth + 1); }
+  void Of(const IndependentElement& a, int depth, bool) { Walk(a.body, depth + 1); }
+  void Of(const ConditionalElement& c, int depth, bool) {
+    startDependent_ = true;
+    Walk(c.condition, depth + 1);
+    Walk(c.yes, depth + 1);
+    Walk(c.no, depth + 1);
+  }
+  void Of(const BackrefElement&, int, bool) { startDependent_ = true; }
+  void Of(const RecursionElement&, int, bool) { startDependent_ = true; }
+  void Of(const SearchStartElement&, int, bool) { startDependent_ = true; }
+  // Leaves that neither read captures nor hold other elements.
+  void Of(const StringElement&, int, bool) {}
+  void Of(const EmptyElement&, int, bool) {}
+  void Of(const BoundaryElement&, int, bool) {}
+  void Of(const GroupMarkerElement&, int, bool) {}
+  void Of(const BracketElement&, int, bool) {}
+  void Of(const PosixClassElement&, int, bool) {}
+
   void CheckGiveUp(const Element* item) {
-    if (!item || typeid(*item) != typeid(GreedyRepeatElement)) return;
+    if (!item || !IsKind<GreedyRepeatElement>(*item)) return;
     const Element* body = static_cast<const GreedyRepeatElement*>(item)->body;
     if (!body || !IsForwardOneUnitLeaf(body)) return;
     FirstUnits b = FirstOf(body, bodyBits_);
@@ -330,15 +322,15 @@ class RepetitionScan {
 // end, when nothing else in the pattern depends on where the match began.
 const BracketElement* LeadingRunSet(const Element* root, const StartFilter& filter,
                                     bool startDependent) {
-  if (startDependent || typeid(*root) != typeid(ListElement)) return nullptr;
+  if (startDependent || !IsKind<ListElement>(*root)) return nullptr;
   auto& list = static_cast<const ListElement&>(*root);
   if (list.rightToLeft || list.items.empty()) return nullptr;
   const Element* first = list.items.front();
-  if (!first || typeid(*first) != typeid(GreedyRepeatElement)) return nullptr;
+  if (!first || !IsKind<GreedyRepeatElement>(*first)) return nullptr;
   auto& repeat = static_cast<const GreedyRepeatElement&>(*first);
   // A bounded count may end inside the run, where a later start ends further on.
   if (repeat.min < 1 || repeat.extra < kUnboundedExtra - repeat.min) return nullptr;
-  if (!repeat.body || typeid(*repeat.body) != typeid(BracketElement)) return nullptr;
+  if (!repeat.body || !IsKind<BracketElement>(*repeat.body)) return nullptr;
   auto* set = static_cast<const BracketElement*>(repeat.body);
   if (set->rightToLeft || !filter.GivesUpAfterLongest(first)) return nullptr;
   return set;
@@ -347,12 +339,11 @@ const BracketElement* LeadingRunSet(const Element* root, const StartFilter& filt
 // The first item of a forward list, past group markers and empty items; null
 // when the list is empty or e is not a forward list.
 const Element* LeadingItem(const Element* e) {
-  if (!e || typeid(*e) != typeid(ListElement)) return nullptr;
+  if (!e || !IsKind<ListElement>(*e)) return nullptr;
   auto& list = static_cast<const ListElement&>(*e);
   if (list.rightToLeft) return nullptr;
   for (const Element* item : list.items) {
-    if (item && (typeid(*item) == typeid(GroupMarkerElement) || typeid(*item) == typeid(EmptyElement)))
-      continue;
+    if (IsPassThrough(item)) continue;
     return item;
   }
   return nullptr;
@@ -360,7 +351,7 @@ const Element* LeadingItem(const Element* e) {
 
 std::u16string LeadingLiteral(const Element* root) {
   const Element* first = LeadingItem(root);
-  if (!first || typeid(*first) != typeid(StringElement)) return {};
+  if (!first || !IsKind<StringElement>(*first)) return {};
   auto& literal = static_cast<const StringElement&>(*first);
   if (literal.rightToLeft || literal.ignoreCase || literal.text.size() < 2) return {};
   return literal.text;
@@ -370,7 +361,7 @@ std::u16string LeadingLiteral(const Element* root) {
 // with a positive look-behind which must consume a unit.
 std::shared_ptr<const StartFilter> UnitBeforeFilter(const Element* root) {
   const Element* first = LeadingItem(root);
-  if (!first || typeid(*first) != typeid(AssertElement)) return nullptr;
+  if (!first || !IsKind<AssertElement>(*first)) return nullptr;
   auto& look = static_cast<const AssertElement&>(*first);
   if (!look.positive) return nullptr;
   auto before = std::make_shared<StartFilter>();
