@@ -60,59 +60,56 @@ class Dumper {
     for (int i = 0; i < kStockCount; i++) {
       if (e == pattern_.stock[i]) return i == 0 ? "Empty" : "Stock(" + std::to_string(i) + ")";
     }
-    if (auto* s = dynamic_cast<const StringElement*>(e)) {
-      return "Str" + Attributes(s->rightToLeft, s->ignoreCase) + "(" + Quoted(s->text) + ")";
-    }
-    if (auto* l = dynamic_cast<const ListElement*>(e)) {
-      return "List" + Attributes(l->rightToLeft, 0) + "(" + Join(l->items) + ")";
-    }
-    if (auto* a = dynamic_cast<const AlternativeElement*>(e)) return "Alt(" + Join(a->alternatives) + ")";
-    if (dynamic_cast<const EmptyElement*>(e)) return "Empty(unshared)";
-    if (auto* b = dynamic_cast<const BoundaryElement*>(e)) {
-      return (b->positive ? "" : "Not") + BoundaryName(b->kind);
-    }
-    if (dynamic_cast<const SearchStartElement*>(e)) return "SearchStart";
-    if (auto* r = dynamic_cast<const RepeatElement*>(e)) {
-      return "Repeat(" + std::to_string(r->count) + "," + Dump(r->body) + ")";
-    }
-    if (auto* r = dynamic_cast<const GreedyRepeatElement*>(e)) return Repeat("Greedy", r->min, r->extra, r->body);
-    if (auto* r = dynamic_cast<const LazyRepeatElement*>(e)) return Repeat("Lazy", r->min, r->extra, r->body);
-    if (auto* r = dynamic_cast<const PossessiveRepeatElement*>(e)) {
-      return Repeat("Possessive", r->min, r->extra, r->body);
-    }
-    if (auto* m = dynamic_cast<const GroupMarkerElement*>(e)) {
-      std::string out = "Mark(" + std::to_string(m->groupNumber);
-      if (m->isEnd) out += ",end";
-      if (!m->name.empty()) out += "," + Quoted(m->name);
-      return out + ")";
-    }
-    if (auto* r = dynamic_cast<const BackrefElement*>(e)) {
-      std::string out = "Ref" + Attributes(r->rightToLeft, r->ignoreCase) + "(" + std::to_string(r->groupNumber);
-      if (!r->name.empty()) out += "," + Quoted(r->name);
-      return out + ")";
-    }
-    if (auto* a = dynamic_cast<const AssertElement*>(e)) {
-      return std::string(a->positive ? "Assert(" : "NotAssert(") + Dump(a->body) + ")";
-    }
-    if (auto* a = dynamic_cast<const IndependentElement*>(e)) return "Atomic(" + Dump(a->body) + ")";
-    if (auto* c = dynamic_cast<const ConditionalElement*>(e)) {
-      return "Cond(" + std::to_string(c->groupNumber) + "," + Dump(c->condition) + "," + Dump(c->yes) +
-             "," + Dump(c->no) + ")";
-    }
-    if (auto* r = dynamic_cast<const RecursionElement*>(e)) {
-      std::string out = "Recurse(" + std::to_string(r->groupNumber);
-      if (!r->name.empty()) out += "," + Quoted(r->name);
-      return out + ",->" + Target(r->target) + ")";
-    }
-    if (auto* s = dynamic_cast<const BracketElement*>(e)) return Set(*s);
-    if (auto* p = dynamic_cast<const PosixClassElement*>(e)) {
-      return std::string(p->positive ? "Posix" : "NotPosix") + Attributes(p->rightToLeft, 0) + "(" +
-             (p->classify ? PosixName(p->classify) : "-") + ")";
-    }
-    return "?";
+    return VisitElement(*e, [&](const auto& k) { return Of(k); });
   }
 
  private:
+  std::string Of(const StringElement& s) const {
+    return "Str" + Attributes(s.rightToLeft, s.ignoreCase) + "(" + Quoted(s.text) + ")";
+  }
+  std::string Of(const ListElement& l) const {
+    return "List" + Attributes(l.rightToLeft, 0) + "(" + Join(l.items) + ")";
+  }
+  std::string Of(const AlternativeElement& a) const { return "Alt(" + Join(a.alternatives) + ")"; }
+  std::string Of(const EmptyElement&) const { return "Empty(unshared)"; }
+  std::string Of(const BoundaryElement& b) const { return (b.positive ? "" : "Not") + BoundaryName(b.kind); }
+  std::string Of(const SearchStartElement&) const { return "SearchStart"; }
+  std::string Of(const RepeatElement& r) const {
+    return "Repeat(" + std::to_string(r.count) + "," + Dump(r.body) + ")";
+  }
+  std::string Of(const GreedyRepeatElement& r) const { return Repeat("Greedy", r.min, r.extra, r.body); }
+  std::string Of(const LazyRepeatElement& r) const { return Repeat("Lazy", r.min, r.extra, r.body); }
+  std::string Of(const PossessiveRepeatElement& r) const { return Repeat("Possessive", r.min, r.extra, r.body); }
+  std::string Of(const GroupMarkerElement& m) const {
+    std::string out = "Mark(" + std::to_string(m.groupNumber);
+    if (m.isEnd) out += ",end";
+    if (!m.name.empty()) out += "," + Quoted(m.name);
+    return out + ")";
+  }
+  std::string Of(const BackrefElement& r) const {
+    std::string out = "Ref" + Attributes(r.rightToLeft, r.ignoreCase) + "(" + std::to_string(r.groupNumber);
+    if (!r.name.empty()) out += "," + Quoted(r.name);
+    return out + ")";
+  }
+  std::string Of(const AssertElement& a) const {
+    return std::string(a.positive ? "Assert(" : "NotAssert(") + Dump(a.body) + ")";
+  }
+  std::string Of(const IndependentElement& a) const { return "Atomic(" + Dump(a.body) + ")"; }
+  std::string Of(const ConditionalElement& c) const {
+    return "Cond(" + std::to_string(c.groupNumber) + "," + Dump(c.condition) + "," + Dump(c.yes) + "," +
+           Dump(c.no) + ")";
+  }
+  std::string Of(const RecursionElement& r) const {
+    std::string out = "Recurse(" + std::to_string(r.groupNumber);
+    if (!r.name.empty()) out += "," + Quoted(r.name);
+    return out + ",->" + Target(r.target) + ")";
+  }
+  std::string Of(const BracketElement& s) const { return Set(s); }
+  std::string Of(const PosixClassElement& p) const {
+    return std::string(p.positive ? "Posix" : "NotPosix") + Attributes(p.rightToLeft, 0) + "(" +
+           (p.classify ? PosixName(p.classify) : "-") + ")";
+  }
+
   std::string Join(const std::vector<Element*>& items) const {
     std::string out;
     for (size_t i = 0; i < items.size(); i++) out += (i ? "," : "") + Dump(items[i]);
@@ -126,9 +123,11 @@ class Dumper {
   std::string Target(const Element* target) const {
     if (target == nullptr) return "none";
     if (target == pattern_.root) return "root";
-    auto* list = dynamic_cast<const ListElement*>(target);
-    auto* marker = list && !list->items.empty() ? dynamic_cast<const GroupMarkerElement*>(list->items[0]) : nullptr;
-    return marker ? std::to_string(marker->groupNumber) : "?";
+    if (!IsKind<ListElement>(*target)) return "?";
+    auto& list = static_cast<const ListElement&>(*target);
+    const Element* first = list.items.empty() ? nullptr : list.items[0];
+    if (!first || !IsKind<GroupMarkerElement>(*first)) return "?";
+    return std::to_string(static_cast<const GroupMarkerElement&>(*first).groupNumber);
   }
 
   std::string Set(const BracketElement& s) const {
