@@ -153,6 +153,9 @@ bool Searcher::Prepare(std::string* error) {
     shareSearch_ = sharing != Sharing::kNo;
     if (sharing == Sharing::kVerify) exactShare_ = false;
   }
+  if (!matchNothing_ && !options_.whole && options_.encoding == Encoding::kUtf8 &&
+      !(options_.flags & engine::RIGHT_TO_LEFT))
+    required_.Prepare(RequiredTexts(pattern, options_.flags));
   if (shareSearch_) {
     blockRegex_ = engine::Regex::Create();
     shareSearch_ = blockRegex_ && blockRegex_->CompileUtf16(pattern, options_.flags | engine::LINE_ANCHORS);
@@ -271,6 +274,8 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
   bool shared = shareSearch_;
   size_t blockEnd = 0, blockUnit = 0;
   int candidateStart = -1, candidateEnd = -1;
+  // Where the next required text lies in data (data.size(): none there yet).
+  size_t textAt = std::string::npos;
   auto printContext = [&](std::string_view bytes, long long n, long long at) {
     if (options_.onlyMatching) return;
     std::string text;
@@ -293,6 +298,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       data.erase(0, pos);
       pos = 0;
       blockEnd = 0;
+      textAt = std::string::npos;
       if (!ReadBlock(fd, &data, &eof, &error)) {
         if (control_ && control_->stop.load()) {
           outcome->stopped = true;
@@ -331,7 +337,12 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       continue;
     }
     bool matched;
-    if (shared && end != std::string::npos) {
+    if (!required_.Empty()) {
+      if (textAt == std::string::npos || textAt < lineStart)
+        textAt = required_.Find(data.data(), lineStart, data.size());
+      // A line holding none of the texts cannot match.
+      matched = textAt < lineEnd && Matches(line);
+    } else if (shared && end != std::string::npos) {
       if (lineStart >= blockEnd) {
         // Every complete line from here on, as one subject.
         blockEnd = data.rfind(terminator) + 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/grep_options.h"
+#include "cli/required_text.h"
 #include "vintrel/vintrel.h"
 
 namespace cli {
@@ -74,6 +75,8 @@ class Searcher {
   std::unique_ptr<engine::Regex> blockRegex_;
   bool shareSearch_ = false;
   bool exactShare_ = true;  // a match inside a line found so is the line's own
+  // Texts one of which every match holds: a line without any is not searched.
+  TextScan required_;
   std::u16string block_;
   std::unique_ptr<char[]> readBuffer_;
   engine::Replacement replacement_;

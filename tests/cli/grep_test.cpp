@@ -425,7 +425,7 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
                                           "ends with a", "b", "aab", "\ta\t", "a b", "ba", "\r\r", "fooa"};
   std::string text;
   std::vector<std::string> lines;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 80000; ++i) {
     const std::string& line = kinds[(i * 7 + i / 13) % kinds.size()];
     lines.push_back(line);
     text += line + "\n";
@@ -435,7 +435,10 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
   const char* patterns[] = {"a$", "^a", "a.$", "\\s+$", "^\\s*$", "[^x]$", "a\\s*b", "(\\w+) \\1", "^$",
                             "b?$", "\\r", "\\r$", "a[^z]*$", "(?m)^b", "(?s)a.b", "x*", "\\bfoo\\b", "o\\s",
                             "(?i)A$", "(?=a)", "(?>a\\s*)$", "[\\s\\S]$", "(?<=a)b", "(?<=\\s)a", "a(?=\\s*$)",
-                            "a(?=[^x]b)", "(?<=[^x])a", "(?<!a)b", "a(?!\\s)"};
+                            "a(?=[^x]b)", "(?<=[^x])a", "(?<!a)b", "a(?!\\s)",
+                            // with texts that every matching line holds
+                            "foo b", "o b|x y", "(?i)FOO", "a\\r?b", "o{2}", "x y$", "ends",
+                            "\\bfo+\\b", "(?<=o )ba", "b(?=a)", "a\\rb"};
   for (const char* pattern : patterns) {
     auto regex = engine::Regex::Create();
     ASSERT_EQ(regex->CompileUtf16(cli::Utf8ToUtf16(pattern), 0), 1) << pattern;
@@ -555,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InterruptCase{"runaway", {"-U", "-c", "(a+?)+?\\1b"}, std::string(40, 'a'), "0\n"},
                       InterruptCase{"runaway line",
                                     {"-c", "(a+?)+?\\1b"},
-                                    "x\nx\n" + std::string(40, 'a'),
+                                    "x\nx\n" + std::string(40, 'a') + "xb",  // a "b" to search for
                                     "0\n"},
                       InterruptCase{"matches before the runaway are printed",
                                     {"-U", "m|(a+?)+?\\1b"},
