@@ -144,28 +144,38 @@ bool Replacement::IsLiteral() const {
   return std::none_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.group >= 0; });
 }
 
-ReplaceResult Regex::ReplaceUtf16(std::u16string_view subject, const Replacement& replacement,
-                                  int start) {
-  ReplaceResult result;
-  SearchResults matches = SearchAllUtf16(subject, start);
+ReplaceResult ReplaceMatches(std::u16string_view subject, const std::vector<const SearchResult*>& matches,
+                             const Replacement& replacement) {
   // A right-to-left search may list its matches from the end; the text is
   // rebuilt left to right.
-  std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+  std::vector<const SearchResult*> ordered(matches);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const SearchResult* a, const SearchResult* b) {
     return a->GetMatchStart() < b->GetMatchStart();
   });
-  result.spans.reserve(matches.size());
-  int copied = 0;
-  for (const auto& match : matches) {
+  ReplaceResult result;
+  result.spans.reserve(ordered.size());
+  size_t copied = 0;
+  for (const SearchResult* match : ordered) {
     int from = match->GetMatchStart(), to = match->GetMatchEnd();
-    if (from < copied) continue;  // overlaps the previous one: never produced by SearchAll
+    // Overlapping the previous one (never produced by SearchAll) or off the subject.
+    if (from < 0 || static_cast<size_t>(from) < copied || static_cast<size_t>(to) > subject.size()) continue;
     result.text.append(subject.substr(copied, from - copied));
     int at = static_cast<int>(result.text.size());
     replacement.Expand(*match, &result.text);
     result.spans.push_back({at, static_cast<int>(result.text.size())});
-    copied = to;
+    copied = static_cast<size_t>(to);
   }
-  result.text.append(subject.substr(std::min<size_t>(copied, subject.size())));
+  result.text.append(subject.substr(std::min(copied, subject.size())));
   return result;
+}
+
+ReplaceResult Regex::ReplaceUtf16(std::u16string_view subject, const Replacement& replacement,
+                                  int start) {
+  SearchResults matches = SearchAllUtf16(subject, start);
+  std::vector<const SearchResult*> listed;
+  listed.reserve(matches.size());
+  for (const auto& match : matches) listed.push_back(match.get());
+  return ReplaceMatches(subject, listed, replacement);
 }
 
 std::string Regex::Replace(std::string_view subject, const Replacement& replacement, int start,

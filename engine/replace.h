@@ -81,4 +81,10 @@ struct ReplaceResult {
   size_t count() const { return spans.size(); }
 };
 
+// The subject with `matches` (one SearchAll's results over exactly this
+// subject, prepared against the same pattern) replaced, in subject order.
+// For callers that already hold the matches, such as a window that lists them.
+ReplaceResult ReplaceMatches(std::u16string_view subject, const std::vector<const SearchResult*>& matches,
+                             const Replacement& replacement);
+
 }  // namespace engine
