@@ -35,6 +35,9 @@ bool FileExists(const std::string& path);
 
 // The clipboard's text; empty when it holds none.
 std::string ClipboardText();
+// Puts text on the clipboard as Unicode text, so that characters outside GBK
+// survive; false when the clipboard could not be had.
+bool CopyToClipboard(const std::string& text);
 
 // keybd_event: a key press (up = false) or release of a virtual-key code,
 // delivered to the control that holds the keyboard focus.

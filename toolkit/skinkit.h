@@ -58,7 +58,10 @@ enum SkinProperty {
   SKIN_PROP_LOST_TEXT = 29,       /* edit box, rich-text box, read only: the last text read of the box as
                                      UTF-16 (const char16_t*, NUL-terminated, CR LF) when it held units no
                                      text can hold (lone surrogates, read as "?"); 0 when it held none */
-  SKIN_PROP_EDIT_TEXT = 30        /* edit box: the whole text (text) */
+  SKIN_PROP_EDIT_TEXT = 30,       /* edit box: the whole text (text) */
+  SKIN_PROP_READ_ONLY = 31,       /* rich-text box: 1 the user reads, selects and copies but cannot edit */
+  SKIN_PROP_TYPED_TEXT = 32       /* rich-text box, set only: the whole text replaced as the user's own edit
+                                     would: one step that undo takes back, CHANGED raised */
 };
 
 /* Events, with the meaning of their two arguments. */

@@ -5,6 +5,11 @@ namespace platform {
 
 std::string ClipboardText() { return posix::State().clipboard; }
 
+bool CopyToClipboard(const std::string& text) {
+  posix::State().clipboard = text;
+  return true;
+}
+
 namespace posix {
 void SetClipboardText(const std::string& text) { State().clipboard = text; }
 }  // namespace posix

@@ -1,7 +1,8 @@
-// The clipboard's CF_TEXT text.
+// The clipboard's text: read as CF_TEXT, put as CF_UNICODETEXT.
 #include <cstring>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
@@ -19,6 +20,29 @@ std::string ClipboardText() {
   }
   CloseClipboard();
   return text;
+}
+
+bool CopyToClipboard(const std::string& text) {
+  const std::u16string wide = AnsiToUtf16(text);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(char16_t));
+  if (!data) return false;
+  auto* units = static_cast<char16_t*>(GlobalLock(data));
+  std::memcpy(units, wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(data);
+  // SetClipboardData needs an owner window; a message-only one will do.
+  HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  // Another program may hold the clipboard for a moment.
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner)); ++attempt) Sleep(10);
+  bool put = false;
+  if (opened) {
+    EmptyClipboard();
+    put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    CloseClipboard();
+  }
+  if (!put) GlobalFree(data);
+  if (owner) DestroyWindow(owner);
+  return put;
 }
 
 namespace win32 {

@@ -161,6 +161,9 @@ struct ControlState {
   int ensuredVisible = -1;               // last RichEdit_EnsureVisible position
   std::vector<Highlight> highlights;     // as last given to RichEdit_SetHighlights
   int highlightCalls = 0;                // RichEdit_SetHighlights calls so far
+  bool readOnly = false;                 // SKIN_PROP_READ_ONLY: typing does nothing
+  // Texts before each SKIN_PROP_TYPED_TEXT edit, the latest last (Ctrl+Z).
+  std::vector<std::u16string> undoTexts;
   // Any other property number set through Control_SendMessage.
   std::map<int, intptr_t> otherProperties;
 };
@@ -240,10 +243,13 @@ int PostedEventsWaiting();
 // ---- User actions (false: a user could not do it; nothing happened) -------
 
 // Focus into the box, then insert text at the caret, replacing the selection;
-// raises CHANGED. Line breaks in a rich-text box become one position each.
+// raises CHANGED. A read-only box takes the focus and nothing else. Line breaks in a rich-text box become one position each.
 bool TypeText(SkinHandle box, const std::string& gbk);
 // The same with UTF-16 as a paste can bring it, lone surrogates and all.
 bool TypeUtf16(SkinHandle box, const std::u16string& text);
+// Rich-text box: Ctrl+Z. Takes back the last SKIN_PROP_TYPED_TEXT edit
+// (raises CHANGED); false when there is none.
+bool Undo(SkinHandle box);
 // Focus into the box and select [start, start + length) in box positions, clamped.
 bool SelectText(SkinHandle box, int start, int length);
 // A tick of the match timer (platform::posix::FireTimer).

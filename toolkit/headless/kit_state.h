@@ -64,6 +64,9 @@ std::string BoxTextOf(const ControlState& box, int start, int length);
 std::u16string BoxWideTextOf(const ControlState& box, int start, int length);
 // Program write of the whole text: formats reset, caret 0, CHANGED raised.
 void SetWholeText(SkinHandle box, const std::string& ansi);
+// The whole text replaced as one user edit: the old text kept for Undo, the
+// caret after the new text, CHANGED raised when it differs.
+void ReplaceWholeTextAsEdit(SkinHandle box, const std::string& ansi);
 // Replaces the selection as typing does; caret after the insertion.
 // Returns whether the characters changed (no event raised).
 bool ReplaceSelection(ControlState& box, const std::u16string& insert);

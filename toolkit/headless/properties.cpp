@@ -61,6 +61,7 @@ void Set(SkinHandle c, ControlState& state, int number, intptr_t value) {
       break;
     case SKIN_PROP_RICH_TEXT:
       if (state.kind == ControlKind::RichEdit) {
+        state.undoTexts.clear();
         SetWholeText(c, TextOf(value));
         return;
       }
@@ -68,6 +69,18 @@ void Set(SkinHandle c, ControlState& state, int number, intptr_t value) {
     case SKIN_PROP_EDIT_TEXT:
       if (state.kind == ControlKind::Edit) {
         SetWholeText(c, TextOf(value));
+        return;
+      }
+      break;
+    case SKIN_PROP_READ_ONLY:
+      if (state.kind == ControlKind::RichEdit) {
+        state.readOnly = value != 0;
+        return;
+      }
+      break;
+    case SKIN_PROP_TYPED_TEXT:
+      if (state.kind == ControlKind::RichEdit) {
+        ReplaceWholeTextAsEdit(c, TextOf(value));
         return;
       }
       break;
@@ -101,6 +114,9 @@ intptr_t Get(SkinHandle c, const ControlState& state, int number) {
       break;
     case SKIN_PROP_LINE_WRAP:
       if (state.kind == ControlKind::RichEdit) return state.lineWrap ? 1 : 0;
+      break;
+    case SKIN_PROP_READ_ONLY:
+      if (state.kind == ControlKind::RichEdit) return state.readOnly ? 1 : 0;
       break;
     case SKIN_PROP_RICH_TEXT:
       if (state.kind == ControlKind::RichEdit) return WholeText(c, state);

@@ -91,6 +91,16 @@ void SetWholeText(SkinHandle c, const std::string& ansi) {
   Raise(c, SKIN_EVENT_CHANGED);
 }
 
+void ReplaceWholeTextAsEdit(SkinHandle c, const std::string& ansi) {
+  ControlState* box = Living(c);
+  if (!box) return;
+  std::u16string before = box->chars;
+  SetSelection(*box, 0, Size(*box));
+  if (!ReplaceSelection(*box, BoxCharsFromAnsi(*box, ansi))) return;
+  box->undoTexts.push_back(std::move(before));
+  Raise(c, SKIN_EVENT_CHANGED);
+}
+
 bool ReplaceSelection(ControlState& box, const std::u16string& insert) {
   int start = box.selectionStart;
   int length = box.selectionLength;

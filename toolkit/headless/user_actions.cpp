@@ -21,6 +21,7 @@ bool TypeText(SkinHandle box, const std::string& gbk) {
   MoveFocus(box);
   ControlState* state = Living(box);
   if (!state) return false;
+  if (state->readOnly) return true;
   if (ReplaceSelection(*state, TypedCharsFromAnsi(*state, gbk))) Raise(box, SKIN_EVENT_CHANGED);
   return true;
 }
@@ -30,7 +31,21 @@ bool TypeUtf16(SkinHandle box, const std::u16string& text) {
   MoveFocus(box);
   ControlState* state = Living(box);
   if (!state) return false;
+  if (state->readOnly) return true;
   if (ReplaceSelection(*state, TypedChars(*state, text))) Raise(box, SKIN_EVENT_CHANGED);
+  return true;
+}
+
+bool Undo(SkinHandle box) {
+  ControlState* state = Reachable(box);
+  if (!state || state->kind != ControlKind::RichEdit || state->readOnly || state->undoTexts.empty()) return false;
+  MoveFocus(box);
+  std::u16string before = std::move(state->undoTexts.back());
+  state->undoTexts.pop_back();
+  state->formatOfPosition.assign(before.size(), -1);
+  state->chars = std::move(before);
+  SetSelection(*state, 0, 0);
+  Raise(box, SKIN_EVENT_CHANGED);
   return true;
 }
 

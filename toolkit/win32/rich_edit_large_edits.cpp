@@ -118,6 +118,15 @@ bool SkinRichEdit::ReplaceSelection(const std::wstring& with, bool force) {
   return true;
 }
 
+void SkinRichEdit::ReplaceAllAsEdit(const std::wstring& text) {
+  Native(EM_SETSEL, 0, -1);
+  if (ReplaceSelection(text, false)) return;
+  uniform_ = false;
+  if (highlighted_) NoteEdit();
+  // The box raises its change as for typing, and keeps the step for Ctrl+Z.
+  Native(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 bool SkinRichEdit::CopySelection(bool force) {
   const CHARRANGE r = WholeSelection();
   if (r.cpMax <= r.cpMin || (!force && !IsLarge(r))) return false;

@@ -105,6 +105,7 @@ void SkinRichEdit::MakeBox() {
   Native(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaultFormat_));
   Native(EM_SETEVENTMASK, 0, ENM_CHANGE);
+  if (readOnly_) Native(EM_SETREADONLY, TRUE, 0);
 }
 
 void SkinRichEdit::NoteOrigin() {
@@ -437,7 +438,8 @@ void SkinRichEdit::Flush() {
 
 bool SkinRichEdit::Set(int number, intptr_t value) {
   if (!inner) return Control::Set(number, value);
-  if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP) {
+  if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP &&
+      number != SKIN_PROP_READ_ONLY) {
     WriteMore(true);
   }
   if (number != SKIN_PROP_RICH_TEXT) Flush();
@@ -460,6 +462,13 @@ bool SkinRichEdit::Set(int number, intptr_t value) {
       uniform_ = false;
       return true;
     }
+    case SKIN_PROP_TYPED_TEXT:
+      ReplaceAllAsEdit(Wide(reinterpret_cast<const char*>(value)));
+      return true;
+    case SKIN_PROP_READ_ONLY:
+      readOnly_ = value != 0;
+      Native(EM_SETREADONLY, readOnly_ ? TRUE : FALSE, 0);
+      return true;
     case SKIN_PROP_LINE_WRAP: {
       wrap_ = value != 0;
       shownValid_ = false;
@@ -485,6 +494,9 @@ bool SkinRichEdit::Get(int number, intptr_t* value) {
       return true;
     case SKIN_PROP_LINE_WRAP:
       *value = wrap_ ? 1 : 0;
+      return true;
+    case SKIN_PROP_READ_ONLY:
+      *value = readOnly_ ? 1 : 0;
       return true;
   }
   return Control::Get(number, value);

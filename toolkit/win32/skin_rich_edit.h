@@ -98,6 +98,8 @@ class SkinRichEdit final : public Control {
   // part written so far reaches the end of the text.
   CHARRANGE WholeSelection();
   bool ReplaceSelection(const std::wstring& with, bool force);
+  // The whole text replaced as the user's edit: one step that Ctrl+Z takes back.
+  void ReplaceAllAsEdit(const std::wstring& text);
   bool CopySelection(bool force);
   bool UndoStep(bool redo);
   // WM_COPY, WM_CUT, WM_CLEAR or WM_PASTE, or its key; true when done here.
@@ -163,6 +165,7 @@ class SkinRichEdit final : public Control {
   bool quiet_ = false;
   bool caretMoved_ = false;  // since the quiet time began or the last EnsureVisible
   bool wrap_ = false;
+  bool readOnly_ = false;
   bool formatted_ = false;  // stretches formatted since the last text write
   // The whole text has the reset format: nothing typed, pasted or formatted
   // since the last text write.
