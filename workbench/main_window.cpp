@@ -7,6 +7,7 @@
 #include "workbench/match_run.h"
 #include "workbench/options_list.h"
 #include "workbench/pattern_lists.h"
+#include "workbench/replace_page.h"
 #include "workbench/result_list.h"
 #include "workbench/settings.h"
 #include "workbench/window_buttons.h"
@@ -15,9 +16,6 @@
 namespace workbench {
 
 namespace {
-
-constexpr int kWorkPage = 0;
-constexpr int kDonatePage = 1;
 
 constexpr uint32_t kDonateButtonColour = 0xFF383838;
 constexpr uint32_t kCloseButtonColour = 0xFE000000;
@@ -76,6 +74,16 @@ const ControlDesign kDesign[] = {
     {&C::otherToolsLabel, kLabel, &C::tabs, kDonatePage, 268, 452, 120, 24, "其他工具：", 0, nullptr, false},
     // Its text comes with the donate page (FillDonatePage).
     {&C::linkLabel, kLabel, &C::tabs, kDonatePage, 388, 452, 100, 24, nullptr, 0, nullptr, false},
+    // The replace page, and the button beside "···" that shows it.
+    {&C::replaceButton, kButton, &C::mainWindow, -1, 843, 11, 48, 30, "替换", kDonateButtonColour, "微软雅黑", false},
+    {&C::templateLabel, kLabel, &C::tabs, kReplacePage, 75, 9, 56, 20, "替换为：", 0, nullptr, false},
+    {&C::templateBox, kEdit, &C::tabs, kReplacePage, 131, 3, 536, 32, nullptr, 0, nullptr, false},
+    {&C::copyResultButton, kButton, &C::tabs, kReplacePage, 667, 3, 120, 32, "复制结果", 0, nullptr, false},
+    {&C::applyResultButton, kButton, &C::tabs, kReplacePage, 787, 3, 120, 32, "应用到文本", 0, nullptr, false},
+    {&C::usesLabel, kLabel, &C::tabs, kReplacePage, 75, 40, 832, 20, nullptr, 0, nullptr, false},
+    {&C::previewLabel, kLabel, &C::tabs, kReplacePage, 75, 64, 162, 20, "替换结果：", 0, nullptr, false},
+    {&C::previewBox, kRichEdit, &C::tabs, kReplacePage, 75, 84, 832, 400, nullptr, 0, nullptr, false},
+    {&C::replaceStatusLabel, kLabel, &C::tabs, kReplacePage, 75, 492, 832, 20, nullptr, 0, nullptr, false},
 };
 
 void OnMatchTimerTick() { OnMatchTimer(); }
@@ -91,6 +99,7 @@ void CreateControls() {
     if (d.hidden) SetProperty(c, SKIN_PROP_VISIBLE, 0);
     if (d.handle == &C::tabs) {
       skin->Tabs_InsertPage(c, kWorkPage, "正则调试");
+      skin->Tabs_InsertPage(c, kReplacePage, "替换");
       skin->Tabs_InsertPage(c, kDonatePage, "打赏");
     }
   }
@@ -112,8 +121,8 @@ void InitGlobals() {
   matchCaretStarts.clear();
   matchSelectionLengths.clear();
   listMode = kListNone;
-  cachedCharPos = 0;
-  cachedByteOffset = 0;
+  subjectPositions = BoxPositions();
+  replacePreview = ReplacePreview{};
 }
 
 void ExitCleanup() {
@@ -131,8 +140,8 @@ void ExitCleanup() {
   matchCaretStarts.clear();
   matchSelectionLengths.clear();
   listMode = kListNone;
-  cachedCharPos = 0;
-  cachedByteOffset = 0;
+  subjectPositions = BoxPositions();
+  replacePreview = ReplacePreview{};
   controls = Controls{};
 }
 
@@ -157,6 +166,9 @@ void OnWindowCreated() {
   NoteSubjectAsShown();
   std::vector<uint8_t> format = MakeCharFormat("", 0, 0, std::nullopt, 0x40);
   SetProperty(controls.subjectBox, SKIN_PROP_DEFAULT_FORMAT, reinterpret_cast<intptr_t>(format.data()));
+  SetProperty(controls.previewBox, SKIN_PROP_DEFAULT_FORMAT, reinterpret_cast<intptr_t>(format.data()));
+  SetProperty(controls.previewBox, SKIN_PROP_READ_ONLY, 1);
+  RestoreTemplate();
   if (ReadSetting("Window", "0") == "1") {
     SetProperty(controls.tabs, SKIN_PROP_CURRENT, kDonatePage);
     SetTextProperty(controls.donateButton, SKIN_PROP_TITLE, "返回");
@@ -217,6 +229,16 @@ intptr_t SKINKIT_CALL OnSkinEvent(SkinHandle control, int event, intptr_t a, int
     if (event == SKIN_EVENT_HOVER) OnDonateHover(flag);
   } else if (control == c.linkLabel) {
     if (event == SKIN_EVENT_CLICKED) OnLinkClicked();
+  } else if (control == c.replaceButton) {
+    if (event == SKIN_EVENT_CLICKED) OnReplaceButtonClicked();
+    if (event == SKIN_EVENT_HOVER) OnReplaceButtonHover(flag);
+  } else if (control == c.templateBox) {
+    if (event == SKIN_EVENT_CHANGED) OnTemplateBoxChanged();
+    if (event == SKIN_EVENT_ESCAPE) OnEscapePressed();
+  } else if (control == c.copyResultButton) {
+    if (event == SKIN_EVENT_CLICKED) OnCopyResultClicked();
+  } else if (control == c.applyResultButton) {
+    if (event == SKIN_EVENT_CLICKED) OnApplyResultClicked();
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "workbench/cell_description.h"
 #include "workbench/engine_api.h"
+#include "workbench/replace_page.h"
 #include "workbench/settings.h"
 #include "workbench/workbench_state.h"
 
@@ -20,15 +21,8 @@ namespace workbench {
 
 namespace {
 
-constexpr char kLineBreak[] = "\r\n";
 constexpr char kStatusIdle[] = "匹配文本：";
 constexpr char kStatusBusy[] = "正在匹配，请稍后...";
-
-// Compile flags (the engine reads the same bits).
-constexpr int kDotAll = 0x01;
-constexpr int kLineAnchors = 0x02;
-constexpr int kGlobal = 0x04;
-constexpr int kIgnoreCase = 0x08;
 
 std::string PatternBoxText() { return GetTextProperty(controls.patternBox, SKIN_PROP_EDIT_TEXT); }
 
@@ -64,31 +58,6 @@ void PutUint32(std::vector<uint8_t>& record, int offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Walks savedSubject from the character that begins at byte offset `bytes`
-// (engine position `units`) until `units` reaches `position`, reading the
-// bytes as the conversion does: one unit per byte or two-byte character, one
-// or two (a pair outside the BMP) per four-byte sequence, one per byte beyond
-// the text. When `position` falls between the two units of a pair, the walk
-// stops at the pair's start and gives its middle byte, an offset inside the
-// same character.
-int WalkCharacters(int& units, int& bytes, int position) {
-  const auto* text = reinterpret_cast<const unsigned char*>(savedSubject.data());
-  const int size = static_cast<int>(savedSubject.size());
-  while (units < position) {
-    if (bytes >= size) {
-      bytes += position - units;
-      units = position;
-      break;
-    }
-    int length = static_cast<int>(platform::gb18030::CharacterBytes(text + bytes, size - bytes));
-    int width = length == 4 && platform::gb18030::DecodeFourByte(text + bytes) >= 0x10000 ? 2 : 1;
-    if (units + width > position) return bytes + length / 2;
-    units += width;
-    bytes += length;
-  }
-  return bytes;
-}
-
 // One search on its worker. The worker writes results and stopped, then posts;
 // the window thread reads them only after joining the worker.
 struct MatchJob {
@@ -96,10 +65,18 @@ struct MatchJob {
   std::string pattern;
   std::string subject;
   int flags = 0;
+  // A run for the result list and the highlights; the replace page's preview
+  // comes with it when wanted, or alone.
+  bool wantList = true;
+  bool wantPreview = false;
   const SkinKitApi* kit = nullptr;
   SkinHandle target = 0;
   engine::SearchControl control;
   engine::SearchResults results;
+  // Box positions of the matches, made on the worker.
+  BoxPositions positions;
+  std::vector<int> starts, lengths;
+  PreviewRun preview;
   bool stopped = false;
   void* thread = nullptr;
   std::chrono::steady_clock::time_point began;
@@ -112,6 +89,10 @@ intptr_t lastRun = 0;
 intptr_t runInFlight = 0;  // 0: none
 // Highlights are in the subject box: taking them off is needed only then.
 bool subjectHighlighted = false;
+// What the next tick of the timer starts: a run after an edit of the pattern,
+// the subject or the options, or the preview alone after a template edit.
+bool matchRunDue = false;
+bool previewOnlyDue = false;
 
 void SearchOnWorker(void* argument) {
   auto* job = static_cast<MatchJob*>(argument);
@@ -120,8 +101,20 @@ void SearchOnWorker(void* argument) {
     if (regex) {
       regex->SetSearchControl(&job->control);
       regex->Compile(job->pattern.c_str(), static_cast<uint32_t>(job->flags));
-      job->results = regex->SearchAll(job->subject.c_str());
+      const std::u16string subject = platform::AnsiToUtf16(job->subject);
+      job->results = regex->SearchAllUtf16(std::u16string_view(subject));
       job->stopped = regex->Stopped();
+      if (!job->stopped && job->wantList) {
+        job->positions = BoxPositions(subject);
+        job->starts.reserve(job->results.size());
+        job->lengths.reserve(job->results.size());
+        for (const auto& r : job->results) {
+          BoxSpan span = job->positions.Span(r->GetMatchStart(), r->GetMatchEnd());
+          job->starts.push_back(span.start);
+          job->lengths.push_back(span.length);
+        }
+      }
+      if (!job->stopped && job->wantPreview) MakePreview(*regex, subject, job->results, job->preview);
     }
   }
   job->kit->SkinKit_PostEvent(job->target, SKIN_EVENT_POSTED, job->run, 0);
@@ -165,9 +158,9 @@ std::string ShortCount(uint64_t n) {
   return text;
 }
 
-std::string ProgressStatus(const MatchJob& job) {
-  return std::string(kStatusBusy) + " 已找到 " + std::to_string(job.control.matches.load()) + " 处，" +
-         ShortCount(job.control.steps.load()) + " 步";
+std::string ProgressCounts(const MatchJob& job) {
+  return " 已找到 " + std::to_string(job.control.matches.load()) + " 处，" + ShortCount(job.control.steps.load()) +
+         " 步";
 }
 
 void ShowProgress() {
@@ -176,7 +169,44 @@ void ShowProgress() {
   const MatchJob& job = *found->second;
   auto elapsed = std::chrono::steady_clock::now() - job.began;
   if (elapsed < std::chrono::milliseconds(kProgressDelayMs)) return;
-  SetStatus(ProgressStatus(job));
+  if (job.wantList) SetStatus(kStatusBusy + ProgressCounts(job));
+  if (job.wantPreview) ShowPreviewProgress(ProgressCounts(job));
+}
+
+// Starts the job's worker; it becomes the run in flight.
+void StartJob(std::unique_ptr<MatchJob> job) {
+  DropRunInFlight();
+  job->run = ++lastRun;
+  job->pattern = PatternBoxText();
+  job->subject = savedSubject;
+  job->flags = MatchFlags();
+  job->kit = skin;
+  job->target = controls.mainWindow;
+  job->began = std::chrono::steady_clock::now();
+  if (job->wantPreview) {
+    job->preview.templateText = TemplateBoxText();
+    previewOnlyDue = false;
+  }
+  MatchJob* started = job.get();
+  jobs[job->run] = std::move(job);
+  started->thread = platform::StartThread(&SearchOnWorker, started, kMatchThreadStackBytes);
+  if (!started->thread) {
+    // No thread to be had: the search runs here, as it always could.
+    SearchOnWorker(started);
+  }
+  runInFlight = started->run;
+  platform::SetTimerPeriod(kProgressPeriodMs);
+}
+
+// The preview, once no run is in flight: at once when the page has just been
+// opened or a run has ended, a second after the last template edit.
+void FollowWithPreview() {
+  if (runInFlight != 0 || matchRunDue || !PreviewWanted()) return;
+  if (previewOnlyDue) {
+    RestartMatchTimer();
+  } else {
+    RunPreview();
+  }
 }
 
 void InsertSubMatchColumn(int index, const std::string& title, int width) {
@@ -206,33 +236,17 @@ void ShowResults(MatchJob& job) {
     SetStatus("找到 0 处匹配项：");
     return;
   }
-  matchCaretStarts.clear();
-  matchSelectionLengths.clear();
-  matchCaretStarts.reserve(n);
-  matchSelectionLengths.reserve(n);
+  matchCaretStarts = std::move(job.starts);
+  matchSelectionLengths = std::move(job.lengths);
+  subjectPositions = std::move(job.positions);
   BuildResultColumns(searchResults[0]->GetGroupCount(), n);
   skin->Report_InsertRows(controls.resultList, 0, n, kResultRowHeight);
 
   const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
   SkinHandle list = controls.resultList;
   char number[16];
-
-  int nextBreak = FindText(savedSubject, kLineBreak, 1);
-  int passed = 0;
   for (int i = 1; i <= n; ++i) {
     const engine::SearchResult& r = *searchResults[i - 1];
-    int s = r.GetMatchStart();
-    int t = r.GetMatchEnd();
-    int S = CharToByteOffset(s, i > 1);
-    int T = CharToByteOffset(t, true);
-    while (nextBreak != -1 && nextBreak <= S) {
-      ++passed;
-      nextBreak = FindText(savedSubject, kLineBreak, nextBreak + 1);
-    }
-    matchCaretStarts.push_back(s - passed);
-    int length = (nextBreak != -1 && T < nextBreak) ? t - s : t - s - CountLineBreaksBetween(S, T);
-    matchSelectionLengths.push_back(length);
-
     std::snprintf(number, sizeof number, "%d", i);
     skin->Report_SetCellText(list, i - 1, 0, number);
     WriteCell(r.GetMatchText(), i - 1, 1);
@@ -305,17 +319,24 @@ void OnPatternBoxChanged() {
 
 bool ResetMatchView() {
   DropRunInFlight();
+  matchRunDue = false;
+  NotePreviewInputsChanged();
   skin->Report_DeleteColumn(controls.resultList, -1);
   skin->Report_DeleteRows(controls.resultList, -1);
   SetStatus(kStatusIdle);
   if (savedSubject.empty()) return false;
   RemoveHighlights();
-  return !PatternBoxText().empty();
+  matchRunDue = !PatternBoxText().empty();
+  return matchRunDue;
 }
 
 void OnMatchTimer() {
   if (runInFlight != 0) {
     ShowProgress();
+    return;
+  }
+  if (previewOnlyDue && !matchRunDue) {
+    RunPreview();
     return;
   }
   SetStatus(kStatusBusy);
@@ -324,32 +345,43 @@ void OnMatchTimer() {
 
 int MatchFlags() {
   int flags = 0;
-  if (OptionOn(kOptionGlobal)) flags |= kGlobal;
-  if (!OptionOn(kOptionCaseSensitive)) flags |= kIgnoreCase;
-  if (OptionOn(kOptionMultiline)) flags |= kDotAll;
-  if (OptionOn(kOptionSearchline)) flags |= kLineAnchors;
+  if (OptionOn(kOptionGlobal)) flags |= engine::GLOBAL;
+  if (!OptionOn(kOptionCaseSensitive)) flags |= engine::IGNORE_CASE;
+  if (OptionOn(kOptionMultiline)) flags |= engine::DOT_ALL;
+  if (OptionOn(kOptionSearchline)) flags |= engine::LINE_ANCHORS;
   return flags;
 }
 
 void RunMatch() {
-  DropRunInFlight();
+  matchRunDue = false;
   auto job = std::make_unique<MatchJob>();
-  job->run = ++lastRun;
-  job->pattern = PatternBoxText();
-  job->subject = savedSubject;
-  job->flags = MatchFlags();
-  job->kit = skin;
-  job->target = controls.mainWindow;
-  job->began = std::chrono::steady_clock::now();
-  MatchJob* started = job.get();
-  jobs[job->run] = std::move(job);
-  started->thread = platform::StartThread(&SearchOnWorker, started, kMatchThreadStackBytes);
-  if (!started->thread) {
-    // No thread to be had: the search runs here, as it always could.
-    SearchOnWorker(started);
+  job->wantPreview = PreviewWanted();
+  StartJob(std::move(job));
+}
+
+void RunPreview() {
+  previewOnlyDue = false;
+  if (savedSubject.empty() || PatternBoxText().empty()) {
+    // Nothing to match: the subject as it is.
+    platform::SetTimerPeriod(0);
+    ShowUnreplacedPreview();
+    return;
   }
-  runInFlight = started->run;
-  platform::SetTimerPeriod(kProgressPeriodMs);
+  auto job = std::make_unique<MatchJob>();
+  job->wantList = false;
+  job->wantPreview = true;
+  ShowPreviewProgress("");
+  StartJob(std::move(job));
+}
+
+void PreviewWhenDue() { FollowWithPreview(); }
+
+void SchedulePreview() {
+  previewOnlyDue = true;
+  auto found = jobs.find(runInFlight);
+  if (found != jobs.end() && found->second->wantList) return;  // the preview follows that run
+  DropRunInFlight();
+  if (!matchRunDue) RestartMatchTimer();
 }
 
 void OnMatchRunPosted(intptr_t run) {
@@ -357,12 +389,16 @@ void OnMatchRunPosted(intptr_t run) {
   if (!job || run != runInFlight) return;  // thrown away by an edit, or of an earlier life
   runInFlight = 0;
   platform::SetTimerPeriod(0);
-  if (job->stopped) {
-    ReplaceSearchResults({});
-    SetStatus("匹配已停止，停止前找到 " + std::to_string(job->results.size()) + " 处匹配项：");
-    return;
+  if (job->wantPreview) ShowPreview(job->preview, job->stopped);
+  if (job->wantList) {
+    if (job->stopped) {
+      ReplaceSearchResults({});
+      SetStatus("匹配已停止，停止前找到 " + std::to_string(job->results.size()) + " 处匹配项：");
+    } else {
+      ShowResults(*job);
+    }
   }
-  ShowResults(*job);
+  if (!job->stopped) FollowWithPreview();
 }
 
 void OnEscapePressed() {
@@ -381,6 +417,7 @@ void StopAllMatchRuns() {
   while (!jobs.empty()) FinishJob(jobs.begin()->first);
   runInFlight = 0;
   subjectHighlighted = false;
+  matchRunDue = previewOnlyDue = false;
 }
 
 int IndexColumnWidth(int rows) {
@@ -415,33 +452,6 @@ void WriteEmptyTextBadge(int row, int column) {
   skin->Control_SetButtonElementAttributes(controls.resultList, column, 0, 0, 7, 50, 20, kNoSkin, 1,
                                            styleRecord.listFont.data());
   skin->Control_SetButtonElementData(controls.resultList, row, column, 0, "空文本", kEmptyTextBadgeColour);
-}
-
-int CharToByteOffset(int position, bool useCache) {
-  // Asked again for the position just answered (adjacent matches): the same
-  // answer, without counting from the start.
-  if (useCache && position > 0 && cachedCharPos == position) return cachedByteOffset;
-  if (cachedCharPos >= position) cachedCharPos = 0;
-  int units = 0, bytes = 0;
-  if (useCache && cachedCharPos != 0) {
-    units = cachedCharPos;
-    bytes = cachedByteOffset;
-  }
-  int result = WalkCharacters(units, bytes, position);
-  // The cache keeps a character's start, never the middle of a pair.
-  cachedCharPos = units;
-  cachedByteOffset = bytes;
-  return result;
-}
-
-int CountLineBreaksBetween(int from, int below) {
-  if (from < 1) from = 1;
-  int last = std::min(below - 1, static_cast<int>(savedSubject.size()) - 1);
-  int count = 0;
-  for (int p = from; p <= last; ++p) {
-    if (savedSubject[p - 1] == '\r' && savedSubject[p] == '\n') ++count;
-  }
-  return count;
 }
 
 std::vector<uint8_t> MakeCharFormat(const std::string& faceName, int height, uint32_t textColour,

@@ -13,12 +13,14 @@
 // timer ticks every kProgressPeriodMs and the status label shows the matches
 // and steps so far once the run has taken kProgressDelayMs.
 //
-// Positions: the engine counts UTF-16 code units, savedSubject counts bytes
-// (GBK's one- and two-byte characters, GB18030's four-byte sequences for the
-// rest: one unit, or two for a pair outside the BMP), and the subject box
-// counts one position per CR LF (and two for a pair, as the engine does). Matches come in increasing
-// order, so the conversions carry their progress from match to match and the
-// whole run stays linear in the subject's length.
+// Positions: the engine counts UTF-16 code units of the converted subject and
+// the subject box one position per CR LF (and two for a pair outside the BMP,
+// as the engine does); the worker converts them (box_positions.h), so the
+// window thread gets box positions ready to use.
+//
+// The replace page's preview (replace_page.h) runs on the same workers: with
+// the match run when the page is shown, or alone after an edit of the
+// template or when the page is opened; an edit stops it as it stops a run.
 //
 // The subject box's text is written only by the start-up restore: removing
 // highlights is formatting only, so the caret, the selection, the scroll
@@ -78,11 +80,20 @@ void RestartMatchTimer();
 // status label and takes the highlights off; true when a run may follow (both
 // boxes hold text).
 bool ResetMatchView();
-// With no run in flight, starts one (RunMatch); with one, shows its progress.
+// With no run in flight, starts one (RunMatch, or RunPreview when only the
+// preview is due); with one, shows its progress.
 void OnMatchTimer();
 // Starts a run on a worker thread with copies of the pattern box's text,
-// savedSubject and the flags.
+// savedSubject and the flags (and the template while the replace page shows).
 void RunMatch();
+// Starts a run for the replace page's preview alone (the list stays).
+void RunPreview();
+// After an edit of the template: the preview alone one second later, unless a
+// run that the preview can follow is due or in flight.
+void SchedulePreview();
+// The page has just been opened: its preview at once when it is out of date
+// and no run is due or in flight.
+void PreviewWhenDue();
 // The posted event of run `run`: shows its results if it is still the run in
 // flight, and releases it either way.
 void OnMatchRunPosted(intptr_t run);
@@ -106,14 +117,6 @@ constexpr int kIndexColumnWidth = 45;
 int IndexColumnWidth(int rows);
 // Writes the "空文本" badge into cell (row, column).
 void WriteEmptyTextBadge(int row, int column);
-
-// The byte offset in savedSubject of the character at engine position
-// `position` (between the two units of a pair: an offset inside that
-// character); with useCache it continues from the previous call's answer.
-int CharToByteOffset(int position, bool useCache);
-// The number of CR LF pairs whose CR lies at a 1-based byte position in
-// [from, below); the scan never leaves that stretch.
-int CountLineBreaksBetween(int from, int below);
 
 // A CHARFORMAT2W record: face (empty: "微软雅黑"), height in pixels (< 1: 12)
 // turned into twips for the screen's DPI, text colour, optional background.

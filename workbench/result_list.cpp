@@ -2,31 +2,17 @@
 
 #include "workbench/engine_api.h"
 #include "workbench/match_run.h"
-#include "workbench/settings.h"
 #include "workbench/workbench_state.h"
 
 namespace workbench {
 
 namespace {
 
-constexpr char kLineBreak[] = "\r\n";
-
-// Selects group k of r: its stretch translated into box positions afresh.
+// Selects group k of r, in the subject the shown results were found in.
 void SelectGroup(const engine::SearchResult& r, int k) {
-  int s = r.GetGroupStart(k);
-  int S = CharToByteOffset(s, false);
-  int passed = 0;
-  int nextBreak = FindText(savedSubject, kLineBreak, 1);
-  while (nextBreak != -1 && nextBreak <= S) {
-    ++passed;
-    nextBreak = FindText(savedSubject, kLineBreak, nextBreak + 1);
-  }
-  int t = r.GetGroupEnd(k);
-  int T = CharToByteOffset(t, true);
-  int start = s - passed;
-  int length = (nextBreak != -1 && T < nextBreak) ? t - s : t - s - CountLineBreaksBetween(S, T);
-  skin->RichEdit_SetCaret(controls.subjectBox, start);
-  skin->RichEdit_SetSelectionLength(controls.subjectBox, length);
+  BoxSpan span = subjectPositions.Span(r.GetGroupStart(k), r.GetGroupEnd(k));
+  skin->RichEdit_SetCaret(controls.subjectBox, span.start);
+  skin->RichEdit_SetSelectionLength(controls.subjectBox, span.length);
 }
 
 }  // namespace

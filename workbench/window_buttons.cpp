@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "workbench/match_run.h"
+#include "workbench/replace_page.h"
 #include "workbench/workbench_state.h"
 
 namespace workbench {
@@ -19,9 +20,6 @@ constexpr uint32_t kHoverColour = 0xFFED5A65;
 constexpr uint32_t kRestColour = 0xFE000000;
 constexpr uint32_t kDonateHoverColour = 0xFF16649E;
 constexpr uint32_t kDonateRestColour = 0xFF383838;
-
-constexpr int kWorkPage = 0;
-constexpr int kDonatePage = 1;
 
 const char kDonateRestTitle[] = "···";
 const char kDonateHoverTitle[] = "打赏";
@@ -57,6 +55,7 @@ void OnClearPressed() { SetTextColour(controls.clearButton, kPressedColour); }
 void OnClearHover(int flag) { SetHoverColour(controls.clearButton, flag); }
 
 void OnDonateClicked() {
+  NoteReplacePageLeft();
   if (DonateTitle() == kDonateHoverTitle) {
     SetProperty(controls.tabs, SKIN_PROP_CURRENT, kDonatePage);
     SetTextProperty(controls.donateButton, SKIN_PROP_TITLE, kDonateBackTitle);

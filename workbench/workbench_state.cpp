@@ -19,8 +19,8 @@ std::vector<std::unique_ptr<engine::SearchResult>> searchResults;
 std::vector<int> matchCaretStarts;
 std::vector<int> matchSelectionLengths;
 ListMode listMode = kListNone;
-int cachedCharPos = 0;
-int cachedByteOffset = 0;
+BoxPositions subjectPositions;
+ReplacePreview replacePreview;
 
 int OptionOn(int index) {
   if (index < 0 || index >= static_cast<int>(optionTable.size())) return 0;

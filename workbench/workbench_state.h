@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "toolkit/skinkit.h"
+#include "workbench/box_positions.h"
 
 namespace engine {
 class SearchResult;
@@ -62,6 +63,9 @@ struct MenuItemEntry {
   std::string title;
 };
 
+// The tab control's pages. Its pages draw no headers: the window's buttons switch them.
+enum Page { kWorkPage = 0, kReplacePage = 1, kDonatePage = 2 };
+
 // List mode of the pop-up list.
 enum ListMode : int16_t { kListNone = 0, kListCommon = 1, kListSyntax = 2, kListOptions = 3 };
 
@@ -72,7 +76,8 @@ struct Controls {
   SkinHandle titleLabel = 0;        // 标签_窗口标题
   SkinHandle donateButton = 0;      // 按钮_打赏
   SkinHandle closeButton = 0;       // 按钮_关闭
-  SkinHandle tabs = 0;              // 选择夹1: page 0 "正则调试", page 1 "打赏"
+  SkinHandle replaceButton = 0;     // 按钮_替换: the replace page and back
+  SkinHandle tabs = 0;              // 选择夹1: pages "正则调试", "替换", "打赏"
   SkinHandle commonListButton = 0;  // 按钮_常用列表
   SkinHandle patternBox = 0;        // 编辑框_表达式
   SkinHandle clearButton = 0;       // 按钮_删除编辑框内容 (child of the pattern box)
@@ -87,6 +92,15 @@ struct Controls {
   SkinHandle thanksLabel = 0;       // 标签3
   SkinHandle otherToolsLabel = 0;   // 标签5
   SkinHandle linkLabel = 0;         // 标签4
+  // The replace page.
+  SkinHandle templateLabel = 0;      // "替换为："
+  SkinHandle templateBox = 0;        // the replacement template, one line
+  SkinHandle copyResultButton = 0;   // the result to the clipboard
+  SkinHandle applyResultButton = 0;  // the result into the subject box, one undo step
+  SkinHandle usesLabel = 0;          // the work page's pattern and options, read only
+  SkinHandle previewLabel = 0;       // "替换结果："
+  SkinHandle previewBox = 0;         // the subject with every match replaced, read only
+  SkinHandle replaceStatusLabel = 0; // "替换 N 处", the template's error, or the run's progress
 };
 
 // The toolkit table in use (SkinKit.dll's exports or the headless kit).
@@ -109,9 +123,15 @@ extern std::vector<std::unique_ptr<engine::SearchResult>> searchResults;
 extern std::vector<int> matchCaretStarts;
 extern std::vector<int> matchSelectionLengths;
 extern ListMode listMode;
-// The one-entry cache of CharToByteOffset.
-extern int cachedCharPos;
-extern int cachedByteOffset;
+// Box positions in the subject that the shown results were found in.
+extern BoxPositions subjectPositions;
+// The replace page's preview.
+struct ReplacePreview {
+  std::string text;     // GBK, CR LF: the result the copy and apply buttons use
+  bool usable = false;  // text is the result for the present inputs
+  bool current = false; // what the page shows (a result or an error) is for the present inputs
+};
+extern ReplacePreview replacePreview;
 
 // The option's checked flag; 0 while the table is not built yet.
 int OptionOn(int index);

@@ -62,24 +62,6 @@ TEST_F(MatchRunTest, BoxPositionsOfMatches) {
   }
 }
 
-// Engine positions to byte offsets over every width of character, from the
-// start and continuing from the previous answer alike.
-TEST_F(MatchRunTest, ByteOffsetsOfEveryWidthOfCharacter) {
-  Start();
-  // a | emoji (2 units, 4 bytes) | 中 (2 bytes) | kana (1 unit, 4 bytes) | euro (1 byte) | b
-  savedSubject = "a\x94\x39\xFC\x36\xD6\xD0\x81\x39\xA7\x35\x80" "b";
-  const int offsets[] = {0, 1, 3, 5, 7, 11, 12, 13, 14};  // 2: inside the emoji; 8: past the end
-  for (int position = 0; position <= 8; ++position) {
-    cachedCharPos = 0;
-    EXPECT_EQ(CharToByteOffset(position, false), offsets[position]) << position;
-  }
-  cachedCharPos = 0;
-  for (int position = 0; position <= 8; ++position) {
-    EXPECT_EQ(CharToByteOffset(position, true), offsets[position]) << "continuing, " << position;
-    EXPECT_EQ(CharToByteOffset(position, true), offsets[position]) << "asked again, " << position;
-  }
-}
-
 TEST_F(MatchRunTest, MatchesAreHighlightedGreenThenRed) {
   Start();
   RunWith("[bc]", "a\r\nb\r\nc");

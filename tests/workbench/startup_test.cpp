@@ -56,7 +56,7 @@ TEST_F(StartupTest, WithoutAutolineTheBoxKeepsItsWrap) {
 TEST_F(StartupTest, WindowOneOpensOnTheDonatePage) {
   WriteConfig("Window", "1");
   Start();
-  EXPECT_EQ(State(controls.tabs).current, 1);
+  EXPECT_EQ(State(controls.tabs).current, kDonatePage);
   EXPECT_EQ(State(controls.donateButton).title, "返回");
 }
 
@@ -176,11 +176,20 @@ TEST_F(StartupTest, ControlsOfTheDesign) {
       {c.subjectBox, kit::ControlKind::RichEdit, c.tabs, 0, 75, 84, 832, 202, ""},
       {c.statusLabel, kit::ControlKind::Label, c.tabs, 0, 75, 304, 330, 20, "匹配文本："},
       {c.resultList, kit::ControlKind::Report, c.tabs, 0, 75, 324, 832, 180, ""},
-      {c.donatePicture, kit::ControlKind::Picture, c.tabs, 1, 309, 7, 360, 360, ""},
-      {c.thanksLabel, kit::ControlKind::Label, c.tabs, 1, 309, 406, 424, 24,
+      {c.donatePicture, kit::ControlKind::Picture, c.tabs, 2, 309, 7, 360, 360, ""},
+      {c.thanksLabel, kit::ControlKind::Label, c.tabs, 2, 309, 406, 424, 24,
        "工具完全免费！如果你觉得还不错，可以打赏支持一下~~~"},
-      {c.otherToolsLabel, kit::ControlKind::Label, c.tabs, 1, 268, 452, 120, 24, "其他工具："},
-      {c.linkLabel, kit::ControlKind::Label, c.tabs, 1, 388, 452, 100, 24, nullptr},
+      {c.otherToolsLabel, kit::ControlKind::Label, c.tabs, 2, 268, 452, 120, 24, "其他工具："},
+      {c.linkLabel, kit::ControlKind::Label, c.tabs, 2, 388, 452, 100, 24, nullptr},
+      {c.replaceButton, kit::ControlKind::Button, c.mainWindow, -1, 843, 11, 48, 30, "替换"},
+      {c.templateLabel, kit::ControlKind::Label, c.tabs, 1, 75, 9, 56, 20, "替换为："},
+      {c.templateBox, kit::ControlKind::Edit, c.tabs, 1, 131, 3, 536, 32, ""},
+      {c.copyResultButton, kit::ControlKind::Button, c.tabs, 1, 667, 3, 120, 32, "复制结果"},
+      {c.applyResultButton, kit::ControlKind::Button, c.tabs, 1, 787, 3, 120, 32, "应用到文本"},
+      {c.usesLabel, kit::ControlKind::Label, c.tabs, 1, 75, 40, 832, 20, nullptr},
+      {c.previewLabel, kit::ControlKind::Label, c.tabs, 1, 75, 64, 162, 20, "替换结果："},
+      {c.previewBox, kit::ControlKind::RichEdit, c.tabs, 1, 75, 84, 832, 400, ""},
+      {c.replaceStatusLabel, kit::ControlKind::Label, c.tabs, 1, 75, 492, 832, 20, nullptr},
   };
   for (const Case& e : cases) {
     const kit::ControlState& s = State(e.control);
@@ -195,7 +204,7 @@ TEST_F(StartupTest, ControlsOfTheDesign) {
     if (e.title) EXPECT_EQ(s.title, e.title);
   }
   EXPECT_FALSE(State(c.linkLabel).title.empty());
-  EXPECT_EQ(State(c.tabs).pages, (std::vector<std::string>{"正则调试", "打赏"}));
+  EXPECT_EQ(State(c.tabs).pages, (std::vector<std::string>{"正则调试", "替换", "打赏"}));
   EXPECT_FALSE(State(c.popupList).visible);
   EXPECT_EQ(State(c.donateButton).textColour, 0xFF383838u);
   EXPECT_EQ(State(c.closeButton).textColour, 0xFE000000u);

@@ -144,52 +144,5 @@ TEST_F(CharFormatTest, LongFaceKeepsItsTerminator) {
   EXPECT_EQ(ReadUint32(f, kCfMask), 0xE0000000u);
 }
 
-class PositionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    cachedCharPos = 0;
-    cachedByteOffset = 0;
-  }
-  void TearDown() override { savedSubject.clear(); }
-};
-
-TEST_F(PositionTest, CharToByteOffsetCountsTwoBytesPerGbkCharacter) {
-  savedSubject = "中\r\n文a中b";  // D6 D0 0D 0A CE C4 61 D6 D0 62
-  struct Case {
-    int position;
-    int bytes;
-  } cases[] = {{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 9}, {7, 10}, {9, 12}};
-  for (const Case& c : cases) EXPECT_EQ(CharToByteOffset(c.position, false), c.bytes) << c.position;
-}
-
-TEST_F(PositionTest, CachedConversionContinuesFromThePreviousAnswer) {
-  savedSubject = "中\r\n文a中b";
-  EXPECT_EQ(CharToByteOffset(1, false), 2);
-  EXPECT_EQ(CharToByteOffset(4, true), 6);
-  EXPECT_EQ(CharToByteOffset(4, true), 6);  // the same position again
-  EXPECT_EQ(CharToByteOffset(6, true), 9);
-  EXPECT_EQ(CharToByteOffset(2, true), 3);  // backwards: counted from the start
-  EXPECT_EQ(cachedCharPos, 2);
-  EXPECT_EQ(cachedByteOffset, 3);
-}
-
-TEST_F(PositionTest, FirstConversionOfARunIgnoresAStaleCache) {
-  savedSubject = "ab";
-  EXPECT_EQ(CharToByteOffset(2, false), 2);
-  savedSubject = "中ab";  // a two-byte character inserted before the cached spot
-  EXPECT_EQ(CharToByteOffset(3, false), 4);
-}
-
-TEST_F(PositionTest, CountLineBreaksBetweenStaysInsideItsStretch) {
-  savedSubject = "\r\na\r\n\r\nb\r";
-  EXPECT_EQ(CountLineBreaksBetween(0, 100), 3);
-  EXPECT_EQ(CountLineBreaksBetween(1, 1), 0);
-  EXPECT_EQ(CountLineBreaksBetween(1, 2), 1);
-  EXPECT_EQ(CountLineBreaksBetween(2, 4), 0);   // the CR at 4 is not below 4
-  EXPECT_EQ(CountLineBreaksBetween(2, 5), 1);
-  EXPECT_EQ(CountLineBreaksBetween(1, 7), 3);
-  EXPECT_EQ(CountLineBreaksBetween(9, 100), 0);  // a lone CR at the end
-}
-
 }  // namespace
 }  // namespace workbench

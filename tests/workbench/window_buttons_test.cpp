@@ -74,8 +74,8 @@ TEST_F(WindowButtonsTest, DonateButtonTitleAndColourFollowPointerAndPage) {
   };
   const Step steps[] = {
       {Step::In, "打赏", 0xFF16649E, 0},  {Step::Out, "···", 0xFF383838, 0},
-      {Step::In, "打赏", 0xFF16649E, 0},  {Step::Click, "返回", 0xFF16649E, 1},
-      {Step::Out, "返回", 0xFF383838, 1}, {Step::In, "返回", 0xFF16649E, 1},
+      {Step::In, "打赏", 0xFF16649E, 0},  {Step::Click, "返回", 0xFF16649E, kDonatePage},
+      {Step::Out, "返回", 0xFF383838, kDonatePage}, {Step::In, "返回", 0xFF16649E, kDonatePage},
       {Step::Click, "打赏", 0xFF16649E, 0}, {Step::Out, "···", 0xFF383838, 0},
   };
   int i = 0;
