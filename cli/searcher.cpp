@@ -11,6 +11,7 @@
 
 #include "cli/json.h"
 #include "cli/utf8.h"
+#include "engine/unit_scan.h"
 #include "platform/codepage.h"
 
 namespace cli {
@@ -351,7 +352,8 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
         candidateStart = -1;
       }
       const int from = static_cast<int>(blockUnit);
-      const int to = static_cast<int>(block_.find(u'\n', blockUnit));
+      // The block ends with a line break, so one is found.
+      const int to = engine::FindUnit(block_.data(), static_cast<int>(blockUnit), static_cast<int>(block_.size()), u'\n');
       blockUnit = static_cast<size_t>(to) + 1;
       bool alone = false;
       if (candidateStart < from) {

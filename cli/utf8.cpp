@@ -1,5 +1,9 @@
 #include "cli/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cli {
 namespace {
 
@@ -68,6 +72,20 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string* to) {
   char16_t* out = to->data();
   size_t n = 0;
   for (size_t i = 0; i < utf8.size();) {
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at a time, widened to units, while no byte has its
+    // top bit set.
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= utf8.size()) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+      if (_mm_movemask_epi8(v)) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+      i += 16;
+      n += 16;
+    }
+    if (i >= utf8.size()) break;
+#endif
     unsigned char b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {  // ASCII, the common case, unit for byte
       out[n++] = b;

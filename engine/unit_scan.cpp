@@ -48,6 +48,11 @@ int FindLineBreakUnits(const char16_t* subject, int p, int to) {
   return p;
 }
 
+int FindUnitUnits(const char16_t* subject, int p, int to, char16_t unit) {
+  while (p < to && subject[p] != unit) ++p;
+  return p;
+}
+
 #if defined(VINTREL_VECTOR_SCAN)
 VECTOR_SCAN_FUNCTION int ScanVector(const StartFilter& filter, const char16_t* subject, int p, int to) {
   if (filter.fewCount == 1) {
@@ -105,6 +110,18 @@ VECTOR_SCAN_FUNCTION int FindLineBreakVector(const char16_t* subject, int p, int
   }
   return FindLineBreakUnits(subject, p, to);
 }
+
+VECTOR_SCAN_FUNCTION int FindUnitVector(const char16_t* subject, int p, int to, char16_t unit) {
+  const __m128i a = _mm_set1_epi16(static_cast<short>(unit));
+  for (; p + 16 <= to; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(subject + p + 8));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, a))) |
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(w, a))) << 16;
+    if (mask) return p + (__builtin_ctz(mask) >> 1);
+  }
+  return FindUnitUnits(subject, p, to, unit);
+}
 #endif
 
 }  // namespace
@@ -125,6 +142,13 @@ int FindLineBreak(const char16_t* subject, int from, int to) {
   if (vectorScans.load(std::memory_order_relaxed)) return FindLineBreakVector(subject, from, to);
 #endif
   return FindLineBreakUnits(subject, from, to);
+}
+
+int FindUnit(const char16_t* subject, int from, int to, char16_t unit) {
+#if defined(VINTREL_VECTOR_SCAN)
+  if (vectorScans.load(std::memory_order_relaxed)) return FindUnitVector(subject, from, to, unit);
+#endif
+  return FindUnitUnits(subject, from, to, unit);
 }
 
 }  // namespace engine

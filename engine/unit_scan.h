@@ -1,5 +1,5 @@
-// The start-position scans: the leftmost unit a start filter admits, and the
-// next line break. Both compare eight or sixteen units a step with SSE2 where
+// The start-position scans: the leftmost unit a start filter admits, the
+// next line break, the next of one unit. Both compare eight or sixteen units a step with SSE2 where
 // the processor has it, else go unit by unit; the results are the same.
 //
 // The 64-bit build always has SSE2. The 32-bit build is compiled for plain
@@ -34,5 +34,8 @@ inline int ScanCandidates(const StartFilter& filter, const char16_t* subject, in
 
 // First index in [from, to) that holds a line break, or to.
 int FindLineBreak(const char16_t* subject, int from, int to);
+
+// First index in [from, to) that holds unit, or to.
+int FindUnit(const char16_t* subject, int from, int to, char16_t unit);
 
 }  // namespace engine

@@ -24,6 +24,17 @@ TEST(Utf8ToUtf16, ValidAndInvalidSequences) {
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;
+  // Runs of ASCII taken sixteen bytes at a time, a wider sequence or a bad
+  // byte anywhere in or after them.
+  for (size_t at = 0; at < 40; ++at) {
+    for (const char* odd : {"\xE4\xB8\xAD", "\xFF"}) {
+      std::string in(40, 'a');
+      in.insert(at, odd);
+      std::u16string out(40, u'a');
+      out.insert(at, odd[1] ? u"\u4E2D" : u"\uFFFD");
+      EXPECT_EQ(Utf8ToUtf16(in), out) << at;
+    }
+  }
 }
 
 TEST(Utf16ToUtf8, PairsAndLoneSurrogates) {

@@ -3,6 +3,7 @@
 // VINTREL_UNIT_SCAN=1 for the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -63,6 +64,11 @@ TEST_P(UnitScan, FindsWhatAUnitByUnitLookFinds) {
   for (int from = 0; from <= n; ++from)
     for (int to = from; to <= n; ++to)
       ASSERT_EQ(FindLineBreak(s.data(), from, to), FirstLineBreak(s, from, to)) << from << ", " << to;
+  for (char16_t unit : {u'\n', u'<', u'\x4E2D', u'#'})
+    for (int from = 0; from <= n; ++from)
+      for (int to = from; to <= n; ++to)
+        ASSERT_EQ(FindUnit(s.data(), from, to, unit), static_cast<int>(std::min<size_t>(s.find(unit, from), to)))
+            << from << ", " << to;
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorOnAndOff, UnitScan, ::testing::Bool());
