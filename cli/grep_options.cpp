@@ -310,6 +310,43 @@ bool ParseGrepOptions(const std::vector<std::string>& args, bool stdoutIsTermina
   return parser.Finish(std::move(operands));
 }
 
+std::string GrepColors::Start(const std::string& sgr) const {
+  return sgr.empty() ? std::string() : "\33[" + sgr + (ne ? "m" : "m\33[K");
+}
+
+std::string GrepColors::End(const std::string& sgr) const {
+  return sgr.empty() ? std::string() : ne ? "\33[m" : "\33[m\33[K";
+}
+
+std::string GrepColors::Wrap(const std::string& sgr, std::string_view text) const {
+  return Start(sgr) + std::string(text) + End(sgr);
+}
+
+GrepColors ParseGrepColors(const char* value) {
+  GrepColors colors;
+  if (!value) return colors;
+  std::string_view rest(value);
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    std::string_view entry = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    const size_t equals = entry.find('=');
+    const std::string_view name = entry.substr(0, equals);
+    if (equals != std::string_view::npos) {
+      const std::string_view sgr = entry.substr(equals + 1);
+      if (sgr.find_first_not_of("0123456789;") != std::string_view::npos) break;
+      std::string* slot = name == "ms" ? &colors.ms : name == "mc" ? &colors.mc : name == "sl" ? &colors.sl
+                        : name == "cx" ? &colors.cx : name == "fn" ? &colors.fn : name == "ln" ? &colors.ln
+                        : name == "bn" ? &colors.bn : name == "se" ? &colors.se : nullptr;
+      if (slot) *slot = sgr;
+      if (name == "mt") colors.ms = colors.mc = sgr;
+    }
+    if (name == "rv") colors.rv = true;
+    if (name == "ne") colors.ne = true;
+  }
+  return colors;
+}
+
 const char kGrepHelp[] =
     "Usage: vintrel-grep [OPTION]... PATTERNS [FILE]...\n"
     "Search for PATTERNS in each FILE with Vintrel's regex engine.\n"
@@ -378,6 +415,7 @@ const char kGrepHelp[] =
     "      --color[=WHEN],\n"
     "      --colour[=WHEN]       use markers to highlight the matching strings;\n"
     "                            WHEN is 'always', 'never', or 'auto'\n"
+    "                            (colors from GREP_COLORS, as in grep)\n"
     "  -U, --whole               the whole input is one subject, so a match may span\n"
     "                            lines; each match is printed (as with -o), -c counts\n"
     "                            matches, --replace prints the whole input replaced\n"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -12,6 +13,28 @@ namespace cli {
 enum class Encoding { kUtf8, kGbk };
 enum class ListFiles { kNone, kMatching, kNotMatching };  // -l, -L
 enum class Binary { kDetect, kText };                      // -a: kText
+
+// The SGR parameters of each part of colored output, as GNU grep takes them
+// from GREP_COLORS; an empty one leaves its part uncolored.
+struct GrepColors {
+  std::string ms = "01;31";  // a match in a selected line
+  std::string mc = "01;31";  // a match in a context line
+  std::string sl, cx;        // the rest of a selected, a context line
+  std::string fn = "35", ln = "32", bn = "32", se = "36";  // name, line, byte, separator
+  bool rv = false;  // with -v, sl and cx trade places
+  bool ne = false;  // no erase to the end of the line after each sequence
+
+  // "\33[<sgr>m\33[K" and "\33[m\33[K"; both empty for an empty sgr.
+  std::string Start(const std::string& sgr) const;
+  std::string End(const std::string& sgr) const;
+  std::string Wrap(const std::string& sgr, std::string_view text) const;
+};
+
+// GREP_COLORS's value (null: unset) over the defaults, read as GNU grep reads
+// it: "name=value" entries between colons, "mt" setting ms and mc, "rv" and
+// "ne" alone; unknown names are passed over, and a value that is not digits
+// and ";" ends the reading, that entry left out.
+GrepColors ParseGrepColors(const char* value);
 
 struct GrepOptions {
   // The pattern
@@ -50,6 +73,7 @@ struct GrepOptions {
   bool noMessages = false;    // -s
   int after = 0, before = 0;  // -A, -B, -C
   bool color = false;         // resolved from --color and the terminal
+  GrepColors colors;          // GREP_COLORS
   bool nullAfterName = false; // -Z, --null
   bool json = false;
   bool replace = false;

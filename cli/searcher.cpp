@@ -17,12 +17,6 @@
 namespace cli {
 namespace {
 
-// grep's default colors (GREP_COLORS ms=01;31, fn=35, ln=32, bn=32, se=36).
-constexpr char kMatchColor[] = "\33[01;31m\33[K";
-constexpr char kNameColor[] = "\33[35m\33[K";
-constexpr char kNumberColor[] = "\33[32m\33[K";
-constexpr char kSeparatorColor[] = "\33[36m\33[K";
-constexpr char kColorEnd[] = "\33[m\33[K";
 constexpr size_t kBlock = 256 * 1024;
 constexpr size_t kBinaryProbe = 32 * 1024;
 
@@ -116,6 +110,10 @@ bool ShowNames(const GrepOptions& options) {
   return options.files[0] != "-" && stat(options.files[0].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string GroupSeparator(const GrepOptions& options) {
+  return (options.color ? options.colors.Wrap(options.colors.se, "--") : "--") + "\n";
+}
+
 struct Searcher::Line {
   std::string_view bytes;    // without its terminator
   std::string_view subject;  // what is searched: without the CR under --crlf
@@ -188,31 +186,25 @@ std::string Searcher::Encode(std::u16string_view text) const {
 
 void Searcher::PrintPrefix(const std::string& name, long long lineNumber, long long byteOffset,
                            char sep, std::string* to) const {
-  auto separator = [&] {
-    if (options_.color) {
-      *to += kSeparatorColor;
-      *to += sep;
-      *to += kColorEnd;
-    } else {
-      *to += sep;
-    }
+  const GrepColors& c = options_.colors;
+  auto part = [&](const std::string& sgr, std::string_view text) {
+    *to += options_.color ? c.Wrap(sgr, text) : std::string(text);
   };
   if (showNames_) {
-    if (options_.color) *to += kNameColor;
-    *to += name;
-    if (options_.color) *to += kColorEnd;
+    part(c.fn, name);
     if (options_.nullAfterName) {
       *to += '\0';
     } else {
-      separator();
+      part(c.se, std::string_view(&sep, 1));
     }
   }
-  for (long long n : {lineNumber, byteOffset}) {
-    if (n < 0) continue;
-    if (options_.color) *to += kNumberColor;
-    *to += std::to_string(n);
-    if (options_.color) *to += kColorEnd;
-    separator();
+  if (lineNumber >= 0) {
+    part(c.ln, std::to_string(lineNumber));
+    part(c.se, std::string_view(&sep, 1));
+  }
+  if (byteOffset >= 0) {
+    part(c.bn, std::to_string(byteOffset));
+    part(c.se, std::string_view(&sep, 1));
   }
 }
 
@@ -279,13 +271,16 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
   size_t textAt = std::string::npos;
   auto printContext = [&](std::string_view bytes, long long n, long long at) {
     if (options_.onlyMatching) return;
-    std::string text;
-    if (printedAny && n > lastPrinted + 1 && contextual) text += options_.color ? std::string(kSeparatorColor) + "--" + kColorEnd + "\n" : "--\n";
+    if (printedAny && n > lastPrinted + 1 && contextual) out.Write(GroupSeparator(options_));
     if (!printedAny && contextual) out.startsWithGroup = true;
-    PrintPrefix(name, options_.lineNumbers ? n : -1, options_.byteOffset ? at : -1, '-', &text);
-    text.append(bytes);
-    text += terminator;
-    out.Write(text);
+    Line context;
+    context.bytes = context.subject = bytes;
+    if (options_.crlf && !context.subject.empty() && context.subject.back() == '\r') context.subject.remove_suffix(1);
+    context.number = n;
+    context.offset = at;
+    // Under -v a context line is one that matches: grep marks its matches.
+    if (options_.invert && options_.color && !options_.colors.mc.empty()) Decode(context.subject, &contextUnits_);
+    PrintLine(context, false, contextUnits_, out);
     printedAny = true;
     lastPrinted = n;
   };
@@ -417,9 +412,9 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       for (const Kept& k : before) printContext(k.bytes, k.number, k.offset);
       before.clear();
       if (contextual && printedAny && line.number > lastPrinted + 1)
-        out.Write(options_.color ? std::string(kSeparatorColor) + "--" + kColorEnd + "\n" : "--\n");
+        out.Write(GroupSeparator(options_));
       if (contextual && !printedAny) out.startsWithGroup = true;
-      PrintLine(line, true, out);
+      PrintLine(line, true, subject_, out);
       printedAny = true;
       lastPrinted = line.number;
       afterLeft = options_.after;
@@ -432,13 +427,11 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
   if (options_.count) {
     std::string text;
     if (showNames_) {
-      if (options_.color) text += kNameColor;
-      text += name;
-      if (options_.color) text += kColorEnd;
+      text += options_.color ? options_.colors.Wrap(options_.colors.fn, name) : name;
       if (options_.nullAfterName) {
         text += '\0';
       } else {
-        text += options_.color ? std::string(kSeparatorColor) + ":" + kColorEnd : ":";
+        text += options_.color ? options_.colors.Wrap(options_.colors.se, ":") : ":";
       }
     }
     text += std::to_string(outcome->selected) + "\n";
@@ -448,40 +441,58 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
                 (options_.list == ListFiles::kNotMatching && outcome->selected == 0 && !outcome->error);
   // The exit status still follows the selected lines, as in grep 3.5 and later.
   if (listed && !options_.quiet) {
-    std::string text = options_.color ? std::string(kNameColor) + name + kColorEnd : name;
+    std::string text = options_.color ? options_.colors.Wrap(options_.colors.fn, name) : name;
     text += options_.nullAfterName ? '\0' : '\n';
     out.Write(text);
   }
 }
 
-// A selected line: as it is, or its matches marked, listed (-o) or replaced.
-void Searcher::PrintLine(Line& line, bool selected, Sink& out) {
+// A selected (":") or context ("-") line: as it is, or its matches marked,
+// listed (-o) or replaced. units: the line's text decoded, wherever its
+// matches are needed. Colors as grep gives them: the line's own color (sl or
+// cx) before each stretch between matches and around the rest, which stops
+// short of a CR at the end.
+void Searcher::PrintLine(Line& line, bool selected, const std::u16string& units, Sink& out) {
   const char terminator = options_.nulRecords ? '\0' : '\n';
-  const bool needMatches = selected && !options_.invert &&
-                           (options_.onlyMatching || options_.color || options_.replace || options_.json);
+  const GrepColors& c = options_.colors;
+  const std::string& matchColor = selected ? c.ms : c.mc;
+  const std::string& lineColor = selected != (options_.invert && c.rv) ? c.sl : c.cx;
+  const bool needMatches =
+      selected ? !options_.invert && (options_.onlyMatching || options_.replace || options_.json ||
+                                      (options_.color && !matchColor.empty()))
+               : options_.invert && options_.color && !matchColor.empty();
+  const char sep = selected ? ':' : '-';
   std::string text;
-  if (!needMatches) {
-    if (options_.onlyMatching) return;  // -o -v: nothing to show
-    PrintPrefix(name_, options_.lineNumbers ? line.number : -1, options_.byteOffset ? line.offset : -1,
-                ':', &text);
-    text.append(line.bytes);
+  // The rest of the line from its unit `from`: in the line's color up to a
+  // CR at its end.
+  auto appendRest = [&](std::string rest) {
+    std::string cr;
+    if (!rest.empty() && rest.back() == '\r') cr = "\r", rest.pop_back();
+    text += options_.color && !rest.empty() ? c.Wrap(lineColor, rest) : rest;
+    text += cr;
     text += terminator;
+  };
+  if (!needMatches) {
+    if (selected && options_.onlyMatching) return;  // -o -v: nothing to show
+    PrintPrefix(name_, options_.lineNumbers ? line.number : -1, options_.byteOffset ? line.offset : -1,
+                sep, &text);
+    appendRest(std::string(line.bytes));
     out.Write(text);
     return;
   }
-  int start = options_.flags & engine::RIGHT_TO_LEFT ? static_cast<int>(subject_.size()) : 0;
-  engine::SearchResults matches = regex_->SearchAllUtf16(subject_, start);
+  int start = options_.flags & engine::RIGHT_TO_LEFT ? static_cast<int>(units.size()) : 0;
+  engine::SearchResults matches = regex_->SearchAllUtf16(units, start);
   std::sort(matches.begin(), matches.end(),
             [](const auto& a, const auto& b) { return a->GetMatchStart() < b->GetMatchStart(); });
   const bool gbk = options_.encoding == Encoding::kGbk;
   if (!gbk) Utf8UnitOffsets(line.subject, &offsets_);
   // The input's own bytes for a stretch of the line (UTF-8); GBK re-encoded.
   auto bytesOf = [&](int from, int to) -> std::string {
-    if (gbk) return Encode(std::u16string_view(subject_).substr(from, to - from));
+    if (gbk) return Encode(std::u16string_view(units).substr(from, to - from));
     return std::string(line.subject.substr(offsets_[from], offsets_[to] - offsets_[from]));
   };
   auto byteAt = [&](int unit) -> long long {
-    return gbk ? static_cast<long long>(Encode(std::u16string_view(subject_).substr(0, unit)).size())
+    return gbk ? static_cast<long long>(Encode(std::u16string_view(units).substr(0, unit)).size())
                : offsets_[unit];
   };
   if (options_.json) {
@@ -505,7 +516,7 @@ void Searcher::PrintLine(Line& line, bool selected, Sink& out) {
     return Encode(r);
   };
   auto marked = [&](std::string piece) {
-    return options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+    return options_.color && !piece.empty() ? c.Wrap(matchColor, piece) : piece;
   };
   if (options_.onlyMatching) {
     for (const auto& m : matches) {
@@ -520,18 +531,18 @@ void Searcher::PrintLine(Line& line, bool selected, Sink& out) {
     return;
   }
   PrintPrefix(name_, options_.lineNumbers ? line.number : -1, options_.byteOffset ? line.offset : -1,
-              ':', &text);
+              sep, &text);
   int copied = 0;
   for (const auto& m : matches) {
     int s = m->GetMatchStart(), e = m->GetMatchEnd();
-    if (s < copied) continue;
+    if (s < copied || (e <= s && !options_.replace)) continue;
+    if (options_.color) text += c.Start(lineColor);
     text += bytesOf(copied, s);
     text += marked(options_.replace ? replacementOf(*m) : bytesOf(s, e));
     copied = e;
   }
-  text += bytesOf(copied, static_cast<int>(subject_.size()));
-  text.append(line.bytes.substr(line.subject.size()));  // the CR that --crlf kept out
-  text += terminator;
+  // With the CR that --crlf kept out.
+  appendRest(bytesOf(copied, static_cast<int>(units.size())) + std::string(line.bytes.substr(line.subject.size())));
   out.Write(text);
 }
 
@@ -572,7 +583,7 @@ void Searcher::SearchWhole(int fd, const std::string& name, Sink& out, SearchOut
       for (const auto& span : replaced.spans) {
         text += Encode(all.substr(copied, span.start - copied));
         std::string piece = Encode(all.substr(span.start, span.end - span.start));
-        text += options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+        text += options_.color && !piece.empty() ? options_.colors.Wrap(options_.colors.ms, piece) : piece;
         copied = span.end;
       }
       text += Encode(all.substr(copied));
@@ -618,7 +629,7 @@ void Searcher::SearchWhole(int fd, const std::string& name, Sink& out, SearchOut
             return Encode(r);
           }()
                                                : gbk ? m.GetMatchText() : Utf16ToUtf8(m.GetGroupTextUtf16(0));
-          text += options_.color && !piece.empty() ? kMatchColor + piece + kColorEnd : piece;
+          text += options_.color && !piece.empty() ? options_.colors.Wrap(options_.colors.ms, piece) : piece;
           text += '\n';
         }
         if (text.size() >= 65536) {
@@ -641,7 +652,7 @@ void Searcher::SearchWhole(int fd, const std::string& name, Sink& out, SearchOut
   bool listed = (options_.list == ListFiles::kMatching && outcome->selected > 0) ||
                 (options_.list == ListFiles::kNotMatching && outcome->selected == 0);
   if (listed && !options_.quiet) {
-    std::string line = options_.color ? std::string(kNameColor) + name + kColorEnd : name;
+    std::string line = options_.color ? options_.colors.Wrap(options_.colors.fn, name) : name;
     line += options_.nullAfterName ? '\0' : '\n';
     out.Write(line);
   }

@@ -59,7 +59,7 @@ class Searcher {
   void SearchLines(int fd, const std::string& name, Sink& out, SearchOutcome* outcome);
   void SearchWhole(int fd, const std::string& name, Sink& out, SearchOutcome* outcome);
   bool Matches(Line& line);
-  void PrintLine(Line& line, bool selected, Sink& out);
+  void PrintLine(Line& line, bool selected, const std::u16string& units, Sink& out);
   void PrintPrefix(const std::string& name, long long lineNumber, long long byteOffset, char sep,
                    std::string* to) const;
   void Decode(std::string_view bytes, std::u16string* out) const;
@@ -84,10 +84,14 @@ class Searcher {
   bool showNames_ = false;
   std::string name_;
   std::u16string subject_;  // the current line as UTF-16, reused
+  std::u16string contextUnits_;  // a context line whose matches are marked
   std::vector<uint32_t> offsets_;
 };
 
 // Whether names prefix the output (-H, -h, several inputs or a tree).
 bool ShowNames(const GrepOptions& options);
+
+// The "--" line between groups of context, colored as asked.
+std::string GroupSeparator(const GrepOptions& options);
 
 }  // namespace cli

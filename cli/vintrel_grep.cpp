@@ -71,7 +71,8 @@ bool ReadAll(const std::string& path, std::string* content, std::string* error) 
 // Writes each input's output in the inputs' order.
 class OrderedOutput {
  public:
-  explicit OrderedOutput(size_t inputs) : done_(inputs, false), held_(inputs) {}
+  OrderedOutput(size_t inputs, std::string separator)
+      : done_(inputs, false), held_(inputs), separator_(std::move(separator)) {}
 
   // From a sink that fills up: written now if it is that input's turn.
   void Flush(size_t index, cli::Sink& sink) {
@@ -110,7 +111,7 @@ class OrderedOutput {
     if (source.buffer.empty()) return;
     if (source.startsWithGroup) {
       // grep's "--" between context groups also runs between files.
-      if (groupWritten_) std::fwrite("--\n", 1, 3, stdout);
+      if (groupWritten_) std::fwrite(separator_.data(), 1, separator_.size(), stdout);
       groupWritten_ = true;
       source.startsWithGroup = false;
     }
@@ -123,6 +124,7 @@ class OrderedOutput {
   std::vector<Held> held_;
   size_t next_ = 0;
   bool groupWritten_ = false;
+  const std::string separator_;  // "--" between groups
 };
 
 struct Totals {
@@ -187,7 +189,7 @@ int Run(cli::GrepOptions& options) {
     if (!probe.Prepare(&error)) return Fail(error);
   }
   std::vector<cli::Input> inputs = cli::ListInputs(options);
-  OrderedOutput output(inputs.size());
+  OrderedOutput output(inputs.size(), cli::GroupSeparator(options));
   Totals totals;
   std::atomic<size_t> nextInput{0};
   size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), inputs.size());
@@ -226,6 +228,7 @@ int main(int argc, char** argv) {
   bool terminal = isatty(1) && !(term && std::strcmp(term, "dumb") == 0);
   if (!cli::ParseGrepOptions(args, terminal, &options, &error))
     return Fail(error + " (see vintrel-grep --help)");
+  options.colors = cli::ParseGrepColors(std::getenv("GREP_COLORS"));
   if (options.help) {
     std::fputs(cli::kGrepHelp, stdout);
     return kMatched;

@@ -71,10 +71,10 @@ bool BusySearching(pid_t pid) {
 
 // Runs `program` with `args` in the folder `cwd` (empty: this one), `input`
 // on standard input, in the C locale (GNU grep then reads bytes, as the
-// tables expect). With `interrupt`, sends it one SIGINT once it is busy
-// searching.
+// tables expect), GREP_COLORS set to `colors` (null: unset). With
+// `interrupt`, sends it one SIGINT once it is busy searching.
 Outcome RunProgram(const char* program, const std::vector<std::string>& args, const std::string& input = "",
-            const std::string& cwd = "", bool interrupt = false) {
+            const std::string& cwd = "", bool interrupt = false, const char* colors = nullptr) {
   TempDir dir;
   std::string in = dir.Write("stdin", input), out = dir.path() + "/stdout", err = dir.path() + "/stderr";
   pid_t pid = fork();
@@ -87,7 +87,11 @@ Outcome RunProgram(const char* program, const std::vector<std::string>& args, co
     dup2(fdErr, 2);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     setenv("LC_ALL", "C", 1);
-    unsetenv("GREP_COLORS");
+    if (colors) {
+      setenv("GREP_COLORS", colors, 1);
+    } else {
+      unsetenv("GREP_COLORS");
+    }
     unsetenv("GREP_COLOR");
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -141,9 +145,11 @@ class Fixture {
 struct SameAsGrepCase {
   std::vector<std::string> args;
   std::string input = "";
+  const char* colors = nullptr;  // GREP_COLORS
 };
 
 void PrintTo(const SameAsGrepCase& c, std::ostream* os) {
+  if (c.colors) *os << "GREP_COLORS=" << c.colors << ' ';
   for (const auto& a : c.args) *os << a << ' ';
 }
 
@@ -152,9 +158,9 @@ class SameAsGnuGrep : public ::testing::TestWithParam<SameAsGrepCase> {};
 TEST_P(SameAsGnuGrep, StdoutAndStatus) {
   const SameAsGrepCase& c = GetParam();
   Fixture files;
-  Outcome gnu = RunProgram("grep", c.args, c.input, files.path());
+  Outcome gnu = RunProgram("grep", c.args, c.input, files.path(), false, c.colors);
   ASSERT_NE(gnu.status, 127) << "GNU grep is not installed";
-  Outcome ours = RunProgram(VINTREL_GREP_PATH, c.args, c.input, files.path());
+  Outcome ours = RunProgram(VINTREL_GREP_PATH, c.args, c.input, files.path(), false, c.colors);
   EXPECT_EQ(ours.out, gnu.out);
   EXPECT_EQ(ours.status, gnu.status);
   EXPECT_EQ(ours.err.empty(), gnu.err.empty()) << ours.err << " / " << gnu.err;
@@ -217,6 +223,18 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsGrepCase{Args{"--color=always", "-c", "-H", "alpha", "a.txt"}},
         SameAsGrepCase{Args{"--color=always", "-l", "alpha", "a.txt"}},
         SameAsGrepCase{Args{"--color=never", "alpha", "a.txt"}},
+        SameAsGrepCase{Args{"--color=always", "-v", "-C1", "beta", "a.txt"}},  // matches marked in context
+        SameAsGrepCase{Args{"--color=always", "-A1", "-e", "gamma", "-e", "^no", "a.txt", "c.txt"}},
+        // GREP_COLORS: each part's color, empty ones, rv, ne, mt, and where a bad entry ends the reading
+        SameAsGrepCase{Args{"--color=always", "-nb", "-A1", "beta", "a.txt", "c.txt"}, "",
+                       "ms=04;32:fn=33:ln=34:bn=35:se=1;36"},
+        SameAsGrepCase{Args{"--color=always", "-n", "-C1", "gamma", "a.txt"}, "", "sl=1:cx=2:mc=5"},
+        SameAsGrepCase{Args{"--color=always", "-v", "-C1", "gamma", "a.txt"}, "", "sl=1:cx=2:mc=5:rv"},
+        SameAsGrepCase{Args{"--color=always", "a", "crlf.txt"}, "", "sl=7"},  // the CR stays outside
+        SameAsGrepCase{Args{"--color=always", "-H", "alpha", "a.txt"}, "", "ne:mt=4"},
+        SameAsGrepCase{Args{"--color=always", "-H", "alpha", "a.txt"}, "", "ms=:fn=:se="},
+        SameAsGrepCase{Args{"--color=always", "-Hn", "alpha", "a.txt"}, "", "fn=33:bogus=1:ms=1x:ln=34"},
+        SameAsGrepCase{Args{"--color=always", "-o", "-b", "ph", "a.txt"}, "", "ms=7:sl=1"},
         SameAsGrepCase{Args{"-e", "beta", "-e", "delta", "a.txt"}},
         SameAsGrepCase{Args{"-f", "pats", "a.txt"}},
         SameAsGrepCase{Args{"-f", "empty.txt", "a.txt"}},

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/grep_options.h"
 #include "cli/json.h"
 #include "cli/utf8.h"
 
@@ -61,6 +62,28 @@ TEST(JsonString, EscapesWhatJsonRequires) {
       {"\xE4\xB8\xAD/", "\"\xE4\xB8\xAD/\""},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonString(c.in), c.out);
+}
+
+TEST(ParseGrepColors, ReadAsGnuGrepReadsThem) {
+  auto dump = [](const GrepColors& c) {
+    return c.ms + "," + c.mc + "," + c.sl + "," + c.cx + "," + c.fn + "," + c.ln + "," + c.bn + "," + c.se +
+           (c.rv ? ",rv" : "") + (c.ne ? ",ne" : "");
+  };
+  struct {
+    const char* value;
+    const char* colors;
+  } cases[] = {
+      {nullptr, "01;31,01;31,,,35,32,32,36"},
+      {"", "01;31,01;31,,,35,32,32,36"},
+      {"ms=4:mc=5:sl=1:cx=2:fn=3:ln=6:bn=7:se=8", "4,5,1,2,3,6,7,8"},
+      {"mt=1;34", "1;34,1;34,,,35,32,32,36"},
+      {"fn=:ln=", "01;31,01;31,,,,,32,36"},
+      {"rv:ne", "01;31,01;31,,,35,32,32,36,rv,ne"},
+      {"fn=33::bogus=1:ln=34", "01;31,01;31,,,33,34,32,36"},  // unknown names and empty entries passed over
+      {"fn=33:ms=1x:ln=34", "01;31,01;31,,,33,32,32,36"},    // a bad value ends the reading
+      {"FN=33:fn", "01;31,01;31,,,35,32,32,36"},             // names are lower case and take a value
+  };
+  for (const auto& c : cases) EXPECT_EQ(dump(ParseGrepColors(c.value)), c.colors) << (c.value ? c.value : "unset");
 }
 
 }  // namespace
