@@ -62,6 +62,7 @@ Timing Time(const CompiledPattern& compiled, const std::u16string& subject, Memo
   engine::MatchContext ctx;
   ctx.memoMode = mode;
   engine::SearchControl control;
+  ctx.control = &control;
   Timing t;
   const bool rtl = (compiled.flags & engine::RIGHT_TO_LEFT) != 0;
   const int length = static_cast<int>(subject.size());
@@ -70,10 +71,9 @@ Timing Time(const CompiledPattern& compiled, const std::u16string& subject, Memo
   {
     Watchdog watchdog(control, cap);
     for (;;) {
-      bool stopped = false;
-      const auto& r = compiled.MatchIn(ctx, subject.data(), length, start, nullptr, &control, &stopped);
+      const auto& r = compiled.MatchIn(ctx, subject.data(), length, start);
       if (ctx.memoBytes > t.memoBytes) t.memoBytes = ctx.memoBytes;
-      if (stopped) {
+      if (ctx.halt == engine::Halt::kStopped) {
         t.capped = true;
         break;
       }

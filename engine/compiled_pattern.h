@@ -59,15 +59,17 @@ class CompiledPattern {
   static std::unique_ptr<CompiledPattern> Build(const char16_t* pattern, int length,
                                                 uint32_t flags);
 
-  // Searches from start; see RunMatchAt. *aborted reports the matcher's stack
-  // guard, *stopped a stop asked through control. The context's memoMode
-  // (MatchIn) says when the failure memo is turned on.
-  MatchResult MatchAt(const char16_t* subject, int length, int start, bool* aborted = nullptr,
-                      SearchControl* control = nullptr, bool* stopped = nullptr) const;
+  // Searches from start; see RunMatchAt. *halt (if given) tells whether the
+  // matcher's stack guard tripped or control said stop.
+  MatchResult MatchAt(const char16_t* subject, int length, int start, Halt* halt = nullptr,
+                      SearchControl* control = nullptr) const;
   // The same with the caller's context, reused from search to search; the
-  // result lives in the context until its next search.
-  const MatchResult& MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
-                      bool* aborted, SearchControl* control, bool* stopped) const;
+  // result lives in the context until its next search, ctx.halt tells how
+  // it ended, ctx.control and ctx.memoMode (when the failure memo is turned
+  // on) are the caller's.
+  const MatchResult& MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start) const;
+
+  MatchTree Tree() const { return {root, flags, maxGroupNumber, &startFilter}; }
 
   // The number of the first named group called name (ASCII letters without
   // case), or -1.

@@ -70,22 +70,21 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Build(const char16_t* pattern,
   }
 }
 
-MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int start,
-                                     bool* aborted, SearchControl* control, bool* stopped) const {
+MatchResult CompiledPattern::MatchAt(const char16_t* subject, int length, int start, Halt* halt,
+                                     SearchControl* control) const {
   MatchContext ctx;
-  MatchIn(ctx, subject, length, start, aborted, control, stopped);
+  ctx.control = control;
+  MatchIn(ctx, subject, length, start);
+  if (halt) *halt = ctx.halt;
   return std::move(ctx.result);
 }
 
-const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length, int start,
-                                     bool* aborted, SearchControl* control, bool* stopped) const {
+const MatchResult& CompiledPattern::MatchIn(MatchContext& ctx, const char16_t* subject, int length,
+                                            int start) const {
   // Most patterns have no rows: nothing to arm, nothing to free.
-  if (memoRows == 0)
-    return RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject, length, start,
-                      aborted, control, stopped);
+  if (memoRows == 0) return RunMatchIn(ctx, Tree(), subject, length, start);
   ctx.BeginMemo(memoRows, length);
-  const MatchResult& result = RunMatchIn(ctx, root, flags, maxGroupNumber, &startFilter, subject,
-                                         length, start, aborted, control, stopped);
+  const MatchResult& result = RunMatchIn(ctx, Tree(), subject, length, start);
   ctx.EndMemo();
   return result;
 }

@@ -102,7 +102,7 @@ int AssertElement::Match(MatchContext& ctx) const {
   const bool holds = (body->Match(ctx) != 0) == (positive != 0);
   ctx.backtrackStack.SetLength(stackLength);
   ctx.currentPos = pos;
-  if (!holds || ctx.aborted) {
+  if (!holds || ctx.Halted()) {
     ctx.captureStack.SetLength(captureLength);
     return 0;
   }

@@ -36,7 +36,7 @@ void IntStack::GrowTo(int n, int fill) {
 }
 
 bool MatchContext::Poll(bool lookAtStop) {
-  if (aborted) {
+  if (Halted()) {
     pollCountdown = 0;
     return true;
   }
@@ -44,7 +44,7 @@ bool MatchContext::Poll(bool lookAtStop) {
     const int counted = kControlPollSteps - pollCountdown;
     if (counted > 0) control->steps.fetch_add(static_cast<uint64_t>(counted), std::memory_order_relaxed);
     if (lookAtStop && control->stop.load(std::memory_order_relaxed)) {
-      stopped = aborted = true;
+      halt = Halt::kStopped;
       pollCountdown = 0;
       return true;
     }
@@ -148,101 +148,140 @@ inline int NextAttempt(const StartFilter* filter, const char16_t* subject, int l
   return q > attempt ? q : attempt + 1;
 }
 
-}  // namespace
+// ---- where attempts begin
+//
+// One strategy per search, chosen by ChooseStarts. Each gives the next
+// position to attempt from *p on (false when there is none), says where to
+// go on after a failed attempt, and charges its attempts to the poll count:
+// at each attempt (PollDue), or, when it scans, in batches with the scan,
+// the rest (Uncharged) when the search ends.
 
-MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
-                       const StartFilter* filter, const char16_t* subject, int length,
-                       int start, bool* aborted, SearchControl* control, bool* stopped) {
-  MatchContext ctx;
-  RunMatchIn(ctx, root, flags, maxGroupNumber, filter, subject, length, start, aborted, control, stopped);
-  return std::move(ctx.result);
+// Forward strategies go on past a leading run of a set, if any, after a
+// failed attempt.
+struct Forward {
+  static constexpr bool kRightToLeft = false;
+  bool PollDue(MatchContext& ctx) { return --ctx.pollCountdown <= 0 && ctx.Poll(); }
+  int After(int attempt) const { return NextAttempt(filter, subject, length, attempt); }
+  int Uncharged() const { return 0; }
+
+  const StartFilter* filter;  // may be null for EveryPosition
+  const char16_t* subject;
+  int length;
+};
+
+struct EveryPosition : Forward {
+  bool Next(MatchContext&, int*) { return true; }
+};
+
+// Right-to-left patterns, which no filter covers.
+struct EveryPositionLeftwards {
+  static constexpr bool kRightToLeft = true;
+  bool PollDue(MatchContext& ctx) { return --ctx.pollCountdown <= 0 && ctx.Poll(); }
+  bool Next(MatchContext&, int*) { return true; }
+  int After(int attempt) const { return attempt - 1; }
+  int Uncharged() const { return 0; }
+};
+
+// "^" under LINE_ANCHORS begins every match.
+struct LineStarts : Forward {
+  bool Next(MatchContext&, int* p) {
+    const int q = NextLineStart(*filter, subject, *p, length);
+    if (q > length) return false;
+    *p = q;
+    return true;
+  }
+};
+
+// A look-behind that must consume a unit begins every match.
+struct AfterUnitBefore : Forward {
+  bool Next(MatchContext&, int* p) {
+    const int q = NextStartAfterUnitBefore(*filter, subject, *p, length);
+    if (q > length) return false;
+    *p = q;
+    return true;
+  }
+};
+
+// Counts its attempts in a register rather than in the context; the scan
+// charges them a stretch at a time.
+struct Counted : Forward {
+  bool PollDue(MatchContext&) { return false; }
+  int Uncharged() const { return attempts; }
+
+  int attempts = 0;
+};
+
+// "\A" (or "^" without LINE_ANCHORS) begins every match.
+struct OnlyAtStart : Counted {
+  bool Next(MatchContext&, int* p) {
+    if (*p != 0) return false;
+    ++attempts;
+    return true;
+  }
+};
+
+// The first units of a match are known: the scan finds candidates, which
+// the word boundary and the literal prefix, when known, thin further.
+struct Scanned : Counted {
+  bool Next(MatchContext& ctx, int* from) {
+    for (;;) {
+      int p = ScanCandidates(*filter, subject, *from, scanEnd);
+      if (p >= scanEnd) {
+        ctx.pollCountdown -= attempts;
+        attempts = 0;
+        p = ScanOn(ctx, *filter, p, &scanEnd);
+      }
+      // The filter is only enabled when the empty match is impossible, so
+      // nothing can begin at the very end.
+      if (p >= length) return false;
+      if (filter->beginsAtWordBoundary && p > 0 && IsWordUnit(subject[p - 1]) && IsWordUnit(subject[p])) {
+        while (p < length && IsWordUnit(subject[p])) ++p;
+        if (p > scanEnd) scanEnd = p;
+        *from = p;
+        continue;
+      }
+      if (!filter->prefix.empty() && !BeginsWith(subject, length, p, filter->prefix)) {
+        *from = p + 1;
+        continue;
+      }
+      *from = p;
+      ++attempts;
+      return true;
+    }
+  }
+
+  int scanEnd;
+};
+
+enum class StartStrategy : uint8_t { kEveryPosition, kLineStarts, kAfterUnitBefore, kOnlyAtStart, kScanned };
+
+// For forward searches.
+StartStrategy ChooseStarts(const StartFilter* filter) {
+  if (!filter) return StartStrategy::kEveryPosition;
+  // A scan for a few first units passes lines faster than stopping at each.
+  if (filter->lineStartOnly && !(filter->enabled && filter->fewCount > 0)) return StartStrategy::kLineStarts;
+  if (filter->unitBefore) return StartStrategy::kAfterUnitBefore;
+  if (!filter->enabled) return StartStrategy::kEveryPosition;
+  return filter->anchoredAtStart ? StartStrategy::kOnlyAtStart : StartStrategy::kScanned;
 }
 
-const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
-                       const StartFilter* filter, const char16_t* subject, int length,
-                       int start, bool* aborted, SearchControl* control, bool* stopped) {
-  if (aborted) *aborted = false;
-  if (stopped) *stopped = false;
-  // Cleared only when nothing matched: a match overwrites it in place.
-  if (!root) {
-    ctx.result.clear();
-    return ctx.result;
-  }
-
-  ctx.subject = subject;
-  ctx.subjectLength = length;
-  ctx.recursionBudget = kRecursionBudget;
-  ctx.filter = filter;
-  ctx.control = control;
-  ctx.aborted = ctx.stopped = false;
-  ctx.pollCountdown = kControlPollSteps;
-  ctx.scratchStack.SetLength(0);
-  ctx.stackBase = static_cast<const char*>(__builtin_frame_address(0));
-
-  const bool rightToLeft = (flags & RIGHT_TO_LEFT) != 0;
-  if (rightToLeft) {
-    if (start < 0 || start > length) start = length;
-  } else {
-    if (start < 0) start = 0;
-    if (start > length) start = length + 1;
-  }
-  ctx.currentPos = ctx.searchStart = start;
-  const int stop = rightToLeft ? -1 : length + 1;
-  // A scan for a few first units passes lines faster than stopping at each.
-  const bool lineStarts = !rightToLeft && filter && filter->lineStartOnly &&
-                          !(filter->enabled && filter->fewCount > 0);
-  const bool afterUnit = !rightToLeft && filter && filter->unitBefore && !lineStarts;
-  const bool filtered = !rightToLeft && filter && filter->enabled && !lineStarts && !afterUnit;
-  const GreedyRepeatElement* wholeRun = rightToLeft || !filter ? nullptr : filter->wholeRun;
-
-  int scanEnd = start < length ? start + (length - start > kScanChunk ? kScanChunk : length - start)
-                               : length;
-
-  // Filtered attempts are counted in a register and polled by the scan, a
-  // stretch at a time.
-  int filteredAttempts = 0;
+// Attempts from ctx.currentPos on, at the positions `starts` gives. When the
+// whole pattern is one run of a set (wholeRun) an attempt is that run.
+template <typename Starts>
+const MatchResult& RunAttempts(MatchContext& ctx, const MatchTree& tree, const GreedyRepeatElement* wholeRun,
+                               Starts starts) {
+  const char16_t* subject = ctx.subject;
+  const int length = ctx.subjectLength;
+  const int stop = Starts::kRightToLeft ? -1 : length + 1;
   while (ctx.currentPos != stop) {
-    if (!filtered && --ctx.pollCountdown <= 0 && ctx.Poll()) break;
-    if (lineStarts) {
-      const int p = NextLineStart(*filter, subject, ctx.currentPos, length);
-      if (p > length) break;
-      ctx.currentPos = p;
-    } else if (afterUnit) {
-      const int p = NextStartAfterUnitBefore(*filter, subject, ctx.currentPos, length);
-      if (p > length) break;
-      ctx.currentPos = p;
-    } else if (filtered) {
-      if (filter->anchoredAtStart) {
-        if (ctx.currentPos != 0) break;
-      } else {
-        int p = ScanCandidates(*filter, subject, ctx.currentPos, scanEnd);
-        if (p >= scanEnd) {
-          ctx.pollCountdown -= filteredAttempts;
-          filteredAttempts = 0;
-          p = ScanOn(ctx, *filter, p, &scanEnd);
-        }
-        // The filter is only enabled when the empty match is impossible, so
-        // nothing can begin at the very end.
-        if (p >= length) break;
-        if (filter->beginsAtWordBoundary && p > 0 && IsWordUnit(subject[p - 1]) && IsWordUnit(subject[p])) {
-          while (p < length && IsWordUnit(subject[p])) ++p;
-          if (p > scanEnd) scanEnd = p;
-          ctx.currentPos = p;
-          continue;
-        }
-        if (!filter->prefix.empty() && !BeginsWith(subject, length, p, filter->prefix)) {
-          ctx.currentPos = p + 1;
-          continue;
-        }
-        ctx.currentPos = p;
-      }
-      ++filteredAttempts;
-    }
-    const int attempt = ctx.currentPos;
+    if (starts.PollDue(ctx)) break;
+    int attempt = ctx.currentPos;
+    if (!starts.Next(ctx, &attempt)) break;
+    ctx.currentPos = attempt;
     if (wholeRun) {
       const int n = attempt <= length ? SetRunLength(*wholeRun, subject, length, attempt) : -1;
       if (n >= 0) {
-        ctx.pollCountdown -= filteredAttempts;
+        ctx.pollCountdown -= starts.Uncharged();
         ctx.Poll(false);
         ctx.result.resize(4);
         ctx.result[0] = 1;
@@ -251,39 +290,90 @@ const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t f
         ctx.result[3] = attempt + n;
         return ctx.result;
       }
-      ctx.currentPos = NextAttempt(filter, subject, length, attempt);
+      ctx.currentPos = starts.After(attempt);
       continue;
     }
     ctx.backtrackStack.SetLength(0);
     ctx.captureStack.SetLength(0);
     ctx.captureIndex.SetLength(0);
-    ctx.captureIndex.GrowTo(maxGroupNumber + 1, -1);
+    ctx.captureIndex.GrowTo(tree.maxGroupNumber + 1, -1);
     ctx.captureIndex[0] = 0;
     ctx.captureStack.Reserve(4);
     ctx.captureStack.PushUnchecked(0);
     ctx.captureStack.PushUnchecked(attempt);
     ctx.captureStack.PushUnchecked(-1);
     ctx.captureStack.PushUnchecked(-1);
-    const int matched = root->Match(ctx);
-    if (ctx.aborted) break;
+    const int matched = tree.root->Match(ctx);
+    if (ctx.Halted()) break;
     if (matched) {
-      ctx.pollCountdown -= filteredAttempts;
+      ctx.pollCountdown -= starts.Uncharged();
       ctx.Poll(false);
       ctx.captureStack[2] = ctx.currentPos;
-      BuildResult(ctx, maxGroupNumber);
+      BuildResult(ctx, tree.maxGroupNumber);
       return ctx.result;
     }
-    ctx.currentPos = rightToLeft ? attempt - 1 : NextAttempt(filter, subject, length, attempt);
+    ctx.currentPos = starts.After(attempt);
   }
   ctx.result.clear();
-  ctx.pollCountdown -= filteredAttempts;
+  ctx.pollCountdown -= starts.Uncharged();
   ctx.Poll(false);
-  if (ctx.stopped) {
-    if (stopped) *stopped = true;
-  } else if (ctx.aborted) {
-    if (aborted) *aborted = true;
-  }
   return ctx.result;
+}
+
+}  // namespace
+
+MatchResult RunMatchAt(const MatchTree& tree, const char16_t* subject, int length, int start, Halt* halt,
+                       SearchControl* control) {
+  MatchContext ctx;
+  ctx.control = control;
+  RunMatchIn(ctx, tree, subject, length, start);
+  if (halt) *halt = ctx.halt;
+  return std::move(ctx.result);
+}
+
+const MatchResult& RunMatchIn(MatchContext& ctx, const MatchTree& tree, const char16_t* subject, int length,
+                              int start) {
+  ctx.halt = Halt::kNone;
+  // Cleared only when nothing matched: a match overwrites it in place.
+  if (!tree.root) {
+    ctx.result.clear();
+    return ctx.result;
+  }
+
+  const StartFilter* filter = tree.filter;
+  ctx.subject = subject;
+  ctx.subjectLength = length;
+  ctx.recursionBudget = kRecursionBudget;
+  ctx.filter = filter;
+  ctx.pollCountdown = kControlPollSteps;
+  ctx.scratchStack.SetLength(0);
+  ctx.stackBase = static_cast<const char*>(__builtin_frame_address(0));
+
+  if (tree.flags & RIGHT_TO_LEFT) {
+    if (start < 0 || start > length) start = length;
+    ctx.currentPos = ctx.searchStart = start;
+    return RunAttempts(ctx, tree, nullptr, EveryPositionLeftwards{});
+  }
+  if (start < 0) start = 0;
+  if (start > length) start = length + 1;
+  ctx.currentPos = ctx.searchStart = start;
+  const GreedyRepeatElement* wholeRun = filter ? filter->wholeRun : nullptr;
+  const Forward forward{filter, subject, length};
+  switch (ChooseStarts(filter)) {
+    case StartStrategy::kEveryPosition:
+      return RunAttempts(ctx, tree, wholeRun, EveryPosition{forward});
+    case StartStrategy::kLineStarts:
+      return RunAttempts(ctx, tree, wholeRun, LineStarts{forward});
+    case StartStrategy::kAfterUnitBefore:
+      return RunAttempts(ctx, tree, wholeRun, AfterUnitBefore{forward});
+    case StartStrategy::kOnlyAtStart:
+      return RunAttempts(ctx, tree, wholeRun, OnlyAtStart{{forward}});
+    case StartStrategy::kScanned: {
+      const int scanEnd = start < length ? start + std::min(kScanChunk, length - start) : length;
+      return RunAttempts(ctx, tree, wholeRun, Scanned{{forward}, scanEnd});
+    }
+  }
+  __builtin_unreachable();
 }
 
 }  // namespace engine

@@ -117,6 +117,14 @@ constexpr std::ptrdiff_t kMatchStackBudget = 3 * 1024 * 1024;
 // Recursion calls that may be open inside one another.
 constexpr int kRecursionBudget = 100;
 
+// What a search runs: the tree and what the build learnt about it.
+struct MatchTree {
+  const Element* root = nullptr;  // null: the empty pattern, which finds nothing
+  uint32_t flags = 0;
+  int maxGroupNumber = 0;
+  const StartFilter* filter = nullptr;  // may be null: every position is tried
+};
+
 struct MatchContext {
   IntStack backtrackStack;
   IntStack captureStack;
@@ -141,12 +149,12 @@ struct MatchContext {
   const char* stackBase = nullptr;
   std::ptrdiff_t stackBudget = kMatchStackBudget;
   // Set once the guard has tripped or a stop was seen; every composite
-  // element then fails.
-  bool aborted = false;
-  // Set (with aborted) when the search ended because the control said stop.
-  bool stopped = false;
-  // May be null. The steps of elements that loop or backtrack count down to
-  // the next look at it; the count is held at 0 once aborted.
+  // element then fails. Read it after a search to tell those apart from
+  // "no match".
+  Halt halt = Halt::kNone;
+  // Set by the caller; may be null. The steps of elements that loop or
+  // backtrack count down to the next look at it; the count is held at 0 once
+  // halted.
   SearchControl* control = nullptr;
   int pollCountdown = kControlPollSteps;
 
@@ -184,10 +192,12 @@ struct MatchContext {
   void StartMemoNow(int length);
   void FreeMemo();
 
-  // True (and aborted set) once the native stack used since RunMatchAt
+  bool Halted() const { return halt != Halt::kNone; }
+
+  // True (and halt set) once the native stack used since RunMatchAt
   // exceeds the budget. Composite elements call it before recursing.
   bool StackExhausted() {
-    if (aborted) return true;
+    if (Halted()) return true;
     return FrameTooDeep();
   }
 
@@ -207,35 +217,30 @@ struct MatchContext {
     std::ptrdiff_t used = stackBase - here;
     if (used < 0) used = -used;
     if (used > stackBudget) {
-      aborted = true;
+      halt = Halt::kAborted;
       pollCountdown = 0;
     }
-    return aborted;
+    return Halted();
   }
 
   // Adds the steps counted since the last poll to the control and (unless
-  // told not to) looks at its stop flag; true once aborted or stopped.
+  // told not to) looks at its stop flag; true once halted.
   bool Poll(bool lookAtStop = true);
 };
 
 // Index in captureStack of the latest record of group n, or -1.
 int LatestRecord(const MatchContext& ctx, int n);
 
-// Searches subject from start (see CompiledPattern::MatchAt). root may be
-// null (empty pattern), filter and control may be null. When the stack guard
-// trips the result is empty and *aborted (if given) is true; when the control
-// says stop the result is empty and *stopped (if given) is true. Each is
-// false otherwise.
-MatchResult RunMatchAt(const Element* root, uint32_t flags, int maxGroupNumber,
-                       const StartFilter* filter, const char16_t* subject, int length,
-                       int start, bool* aborted = nullptr, SearchControl* control = nullptr,
-                       bool* stopped = nullptr);
+// Searches subject from start (see CompiledPattern::MatchAt) in a context
+// kept from an earlier search, so that a run of searches reuses its buffers
+// instead of allocating them per search. The result is the context's own,
+// valid until its next search; it is empty when nothing matched and when the
+// search halted, which ctx.halt then tells. ctx.control is the caller's.
+const MatchResult& RunMatchIn(MatchContext& ctx, const MatchTree& tree, const char16_t* subject, int length,
+                              int start);
 
-// The same in a context kept from an earlier search, so that a run of
-// searches reuses its buffers instead of allocating them per search. The
-// result is the context's own, valid until its next search.
-const MatchResult& RunMatchIn(MatchContext& ctx, const Element* root, uint32_t flags, int maxGroupNumber,
-                       const StartFilter* filter, const char16_t* subject, int length, int start,
-                       bool* aborted, SearchControl* control, bool* stopped);
+// The same in a context of its own; *halt (if given) tells how it ended.
+MatchResult RunMatchAt(const MatchTree& tree, const char16_t* subject, int length, int start,
+                       Halt* halt = nullptr, SearchControl* control = nullptr);
 
 }  // namespace engine

@@ -174,8 +174,7 @@ size_t Regex::CountAllUtf16(std::u16string&& subject, int start) {
 
 size_t Regex::Run(int start, SearchResults* results) {
   size_t count = 0;
-  aborted_ = false;
-  stopped_ = false;
+  halt_ = Halt::kNone;
   if (control_) {
     control_->steps.store(0, std::memory_order_relaxed);
     control_->matches.store(0, std::memory_order_relaxed);
@@ -187,7 +186,7 @@ size_t Regex::Run(int start, SearchResults* results) {
     int from = start, previousEnd = 0;
     for (;;) {
       if (control_ && control_->stop.load(std::memory_order_relaxed)) {
-        stopped_ = true;
+        halt_ = Halt::kStopped;
         break;
       }
       Search(*result, from, source.get());
@@ -213,36 +212,32 @@ void Regex::Search(SearchResult& result, int start, const SearchSource* source) 
   if (!subjectText_ || !compiled_) return;
   if (start < 0) start = nextStart_;
   if (start < 0) return;
-  bool aborted = false, stopped = false;
   if (!context_) context_.reset(new MatchContext());
+  context_->control = control_;
   const MatchResult& match = compiled_->MatchIn(*context_, subjectText_->data(),
-                                                static_cast<int>(subjectText_->size()), start,
-                                                &aborted, control_, &stopped);
-  if (aborted) aborted_ = true;
-  if (stopped) stopped_ = true;
+                                                static_cast<int>(subjectText_->size()), start);
+  if (context_->Halted()) halt_ = context_->halt;
   nextStart_ = match.size() > 3 && match[0] != 0 ? match[3] : -1;
   result.Fill(match, source);
 }
 
 bool Regex::FindUtf16(std::u16string_view subject, int start, int* matchStart, int* matchEnd) {
-  aborted_ = stopped_ = false;
+  halt_ = Halt::kNone;
   *matchStart = *matchEnd = -1;
   if (!compiled_ || start < 0) return false;
-  bool aborted = false, stopped = false;
   try {
     // Kept from call to call: these searches are many and short.
     if (!context_) context_.reset(new MatchContext());
+    context_->control = control_;
     const MatchResult& match = compiled_->MatchIn(*context_, subject.data(),
-                                                  static_cast<int>(subject.size()), start,
-                                                  &aborted, control_, &stopped);
-    aborted_ = aborted;
-    stopped_ = stopped;
+                                                  static_cast<int>(subject.size()), start);
+    halt_ = context_->halt;
     if (match.size() < 4 || match[0] == 0) return false;
     *matchStart = match[2];
     *matchEnd = match[3];
     return true;
   } catch (const std::bad_alloc&) {
-    aborted_ = true;
+    halt_ = Halt::kAborted;
     return false;
   }
 }

@@ -108,10 +108,10 @@ class Regex {
   // default): none. It must outlive every search made while it is set.
   void SetSearchControl(SearchControl* control) { control_ = control; }
   // The last SearchAll ended because the control's stop was set.
-  bool Stopped() const { return stopped_; }
+  bool Stopped() const { return halt_ == Halt::kStopped; }
 
   // Whether the matcher aborted a search of the last SearchAll.
-  bool Aborted() const { return aborted_; }
+  bool Aborted() const { return halt_ == Halt::kAborted; }
   uint32_t Flags() const { return flags_; }
   int NextStart() const { return nextStart_; }
 
@@ -134,8 +134,7 @@ class Regex {
   std::shared_ptr<const std::u16string> subjectText_;
   int nextStart_ = 0;
   uint32_t flags_ = 0;
-  bool aborted_ = false;
-  bool stopped_ = false;
+  Halt halt_ = Halt::kNone;
   SearchControl* control_ = nullptr;
   // The matcher's buffers, kept from search to search of one SearchAll.
   std::unique_ptr<MatchContext> context_;

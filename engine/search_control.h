@@ -22,6 +22,15 @@ struct SearchControl {
   std::atomic<uint64_t> matches{0};   // matches collected so far by the current SearchAll
 };
 
+// Why a search ended without an answer of its own, if it did: the native
+// stack guard tripped, or the control said stop. One value, so that a search
+// is never seen as both.
+enum class Halt : uint8_t {
+  kNone,
+  kAborted,
+  kStopped,
+};
+
 // Element steps between two looks at the control.
 constexpr int kControlPollSteps = 4096;
 

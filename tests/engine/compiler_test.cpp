@@ -173,9 +173,9 @@ TEST(CompilerTest, NestingUpToTheLimitCompilesAndMatches) {
   ASSERT_TRUE(compiled);
   EXPECT_EQ(compiled->maxGroupNumber, depth);
   const std::u16string subject = u"aa";
-  bool aborted = true;
-  const MatchResult result = compiled->MatchAt(subject.data(), 2, 0, &aborted);
-  EXPECT_FALSE(aborted);
+  Halt halt = Halt::kAborted;
+  const MatchResult result = compiled->MatchAt(subject.data(), 2, 0, &halt);
+  EXPECT_EQ(halt, Halt::kNone);
   ASSERT_FALSE(result.empty());
   EXPECT_EQ(result[2], 0);
   EXPECT_EQ(result[3], 2);

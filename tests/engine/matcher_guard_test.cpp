@@ -56,9 +56,9 @@ TEST_P(StackGuard, HugeDepthAbortsCleanly) {
   ElementArena arena;
   Element* root = Nest(arena, GetParam().shape, kHugeDepth);
   const std::u16string subject = u"aa";
-  bool aborted = false;
-  MatchResult r = RunMatchAt(root, 0, 1, nullptr, subject.data(), 2, 0, &aborted);
-  EXPECT_TRUE(aborted);
+  Halt halt = Halt::kNone;
+  MatchResult r = RunMatchAt({root, 0, 1}, subject.data(), 2, 0, &halt);
+  EXPECT_EQ(halt, Halt::kAborted);
   EXPECT_TRUE(r.empty());
 }
 
@@ -66,9 +66,9 @@ TEST_P(StackGuard, ModestDepthMatches) {
   ElementArena arena;
   Element* root = Nest(arena, GetParam().shape, 500);
   const std::u16string subject = u"aa";
-  bool aborted = true;
-  MatchResult r = RunMatchAt(root, 0, 1, nullptr, subject.data(), 2, 0, &aborted);
-  EXPECT_FALSE(aborted);
+  Halt halt = Halt::kAborted;
+  MatchResult r = RunMatchAt({root, 0, 1}, subject.data(), 2, 0, &halt);
+  EXPECT_EQ(halt, Halt::kNone);
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r[2], 0);
 }
@@ -83,25 +83,25 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StackGuard,
 TEST(StackGuard, RecursionMultipliesTheDepth) {
   ElementArena arena;
   Element* root = Nest(arena, Shape::kRecursionInside, 500);
-  bool aborted = true;
+  Halt halt = Halt::kAborted;
   const std::u16string few = u"bbba";
-  EXPECT_FALSE(RunMatchAt(root, 0, 1, nullptr, few.data(), 4, 0, &aborted).empty());
-  EXPECT_FALSE(aborted);
+  EXPECT_FALSE(RunMatchAt({root, 0, 1}, few.data(), 4, 0, &halt).empty());
+  EXPECT_EQ(halt, Halt::kNone);
   // 99 open calls of 500 levels each: far beyond any native stack.
   const std::u16string many = std::u16string(99, u'b') + u"a";
-  EXPECT_TRUE(RunMatchAt(root, 0, 1, nullptr, many.data(), 100, 0, &aborted).empty());
-  EXPECT_TRUE(aborted);
+  EXPECT_TRUE(RunMatchAt({root, 0, 1}, many.data(), 100, 0, &halt).empty());
+  EXPECT_EQ(halt, Halt::kAborted);
 }
 
 TEST(StackGuard, AbortedSearchCanBeFollowedByAnother) {
   ElementArena arena;
   Element* deep = Nest(arena, Shape::kLists, kHugeDepth);
   const std::u16string subject = u"a";
-  bool aborted = false;
-  EXPECT_TRUE(RunMatchAt(deep, 0, 0, nullptr, subject.data(), 1, 0, &aborted).empty());
-  EXPECT_TRUE(aborted);
-  EXPECT_FALSE(RunMatchAt(arena.Str(u"a"), 0, 0, nullptr, subject.data(), 1, 0, &aborted).empty());
-  EXPECT_FALSE(aborted);
+  Halt halt = Halt::kNone;
+  EXPECT_TRUE(RunMatchAt({deep, 0, 0}, subject.data(), 1, 0, &halt).empty());
+  EXPECT_EQ(halt, Halt::kAborted);
+  EXPECT_FALSE(RunMatchAt({arena.Str(u"a"), 0, 0}, subject.data(), 1, 0, &halt).empty());
+  EXPECT_EQ(halt, Halt::kNone);
 }
 
 // Patterns at the compiler's nesting limit, each call recursing through all
@@ -121,9 +121,9 @@ TEST(StackGuard, CompilerNestingLimitFitsTheBudget) {
     auto compiled = CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), 0);
     ASSERT_NE(compiled, nullptr) << std::string(w.open, w.open + 1);
     const std::u16string subject = u"baa";
-    bool aborted = true;
-    MatchResult r = compiled->MatchAt(subject.data(), 3, 0, &aborted);
-    EXPECT_FALSE(aborted) << "pattern opened with " << char(w.open[0]) << " x" << depth;
+    Halt halt = Halt::kAborted;
+    MatchResult r = compiled->MatchAt(subject.data(), 3, 0, &halt);
+    EXPECT_EQ(halt, Halt::kNone) << "pattern opened with " << char(w.open[0]) << " x" << depth;
     EXPECT_FALSE(r.empty());
   }
 }

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SearchDriver, AbsentRootFindsNothing) {
   for (const std::u16string& subject : {std::u16string(), std::u16string(u"abc")})
-    EXPECT_TRUE(RunMatchAt(nullptr, 0, 0, nullptr, subject.data(),
+    EXPECT_TRUE(RunMatchAt({}, subject.data(),
                            static_cast<int>(subject.size()), 0)
                     .empty());
 }
@@ -99,7 +99,7 @@ TEST(SearchDriver, AbsentRootFindsNothing) {
 TEST(SearchDriver, ResultHasRoomForEveryGroup) {
   ElementArena arena;
   const std::u16string subject = u"a";
-  MatchResult r = RunMatchAt(arena.Group(1, arena.Str(u"a")), 0, 3, nullptr, subject.data(), 1, 0);
+  MatchResult r = RunMatchAt({arena.Group(1, arena.Str(u"a")), 0, 3}, subject.data(), 1, 0);
   EXPECT_EQ(r, (MatchResult{1, 3, 0, 1, 0, 1, -1, -1, -1, -1}));
 }
 

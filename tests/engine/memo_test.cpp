@@ -33,16 +33,16 @@ SearchRun Search(const CompiledPattern& compiled, const std::u16string& subject,
   MatchContext ctx;
   ctx.memoMode = mode;
   SearchControl control;
+  ctx.control = &control;
   const bool rtl = (compiled.flags & RIGHT_TO_LEFT) != 0;
   const int length = static_cast<int>(subject.size());
   int start = rtl ? length : 0;
   SearchRun run;
   for (;;) {
-    bool aborted = false;
-    const MatchResult& r = compiled.MatchIn(ctx, subject.data(), length, start, &aborted, &control, nullptr);
+    const MatchResult& r = compiled.MatchIn(ctx, subject.data(), length, start);
     run.memoBytes = std::max(run.memoBytes, ctx.memoBytes);
     EXPECT_EQ(ctx.memoTable, nullptr) << "the table outlived its search";
-    if (aborted) run.aborted = true;
+    if (ctx.halt == Halt::kAborted) run.aborted = true;
     if (r.empty()) break;
     ++run.matches;
     start = NextWalkStart(r, start, rtl);

@@ -150,8 +150,8 @@ TEST(StartFilter, ResultsEqualTheUnfilteredSearch) {
       const int length = static_cast<int>(subject.size());
       for (int start = -1; start <= length + 1; ++start) {
         MatchResult filtered = compiled->MatchAt(subject.data(), length, start);
-        MatchResult plain = RunMatchAt(compiled->root, compiled->flags, compiled->maxGroupNumber,
-                                       nullptr, subject.data(), length, start);
+        MatchResult plain = RunMatchAt({compiled->root, compiled->flags, compiled->maxGroupNumber}, subject.data(),
+                                       length, start);
         ASSERT_EQ(filtered, plain) << "pattern #" << (&p - kPatterns) << " start " << start
                                    << " subject #" << (&subjectText - kSubjects);
       }

@@ -75,7 +75,7 @@ class ElementArena {
 // Spans of a search: empty when nothing matched, else start0, end0, start1, ...
 inline std::vector<int> Search(const Element* root, const std::u16string& subject, int start = 0,
                                uint32_t flags = 0, int maxGroup = 0) {
-  MatchResult r = RunMatchAt(root, flags, maxGroup, nullptr, subject.data(),
+  MatchResult r = RunMatchAt({root, flags, maxGroup}, subject.data(),
                              static_cast<int>(subject.size()), start);
   if (r.empty()) return {};
   return std::vector<int>(r.begin() + 2, r.end());

@@ -33,9 +33,8 @@ inline std::vector<int> CollectSpans(const CompiledPattern& compiled, const std:
   const int length = static_cast<int>(subject.size());
   std::vector<int> out;
   for (int n = 0; n < most; ++n) {
-    bool aborted = false;
-    const auto& r = compiled.MatchIn(ctx, subject.data(), length, start, &aborted, nullptr, nullptr);
-    if (aborted) {
+    const auto& r = compiled.MatchIn(ctx, subject.data(), length, start);
+    if (ctx.halt == Halt::kAborted) {
       out.push_back(-2);
       break;
     }
