@@ -155,6 +155,8 @@ bool Searcher::Prepare(std::string* error) {
   if (!matchNothing_ && !options_.whole && options_.encoding == Encoding::kUtf8 &&
       !(options_.flags & engine::RIGHT_TO_LEFT))
     required_.Prepare(RequiredTexts(pattern, options_.flags));
+  // Only "^" and "$" read a CR as a line end of its own under LINE_ANCHORS.
+  crShare_ = pattern.find_first_of(u"^$") == std::u16string::npos;
   if (shareSearch_) {
     blockRegex_ = engine::Regex::Create();
     shareSearch_ = blockRegex_ && blockRegex_->CompileUtf16(pattern, options_.flags | engine::LINE_ANCHORS);
@@ -364,8 +366,9 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
         if (blockRegex_->Aborted()) shared = false, alone = true;
       }
       // With LINE_ANCHORS a CR is a line break of its own, and no "$" holds
-      // between a CR and its LF: a line with a CR is asked on its own.
-      if (alone || std::memchr(line.bytes.data(), '\r', line.bytes.size())) {
+      // between a CR and its LF: where the pattern has either anchor, a line
+      // with a CR is asked on its own.
+      if (alone || (!crShare_ && std::memchr(line.bytes.data(), '\r', line.bytes.size()))) {
         matched = Matches(line);
       } else if (candidateStart > to) {
         matched = false;  // no match starts in this line

@@ -75,6 +75,7 @@ class Searcher {
   std::unique_ptr<engine::Regex> blockRegex_;
   bool shareSearch_ = false;
   bool exactShare_ = true;  // a match inside a line found so is the line's own
+  bool crShare_ = false;    // lines with a CR share it too
   // Texts one of which every match holds: a line without any is not searched.
   TextScan required_;
   std::u16string block_;

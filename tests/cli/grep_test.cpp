@@ -456,7 +456,9 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
                             "a(?=[^x]b)", "(?<=[^x])a", "(?<!a)b", "a(?!\\s)",
                             // with texts that every matching line holds
                             "foo b", "o b|x y", "(?i)FOO", "a\\r?b", "o{2}", "x y$", "ends",
-                            "\\bfo+\\b", "(?<=o )ba", "b(?=a)", "a\\rb"};
+                            "\\bfo+\\b", "(?<=o )ba", "b(?=a)", "a\\rb",
+                            // without "^" or "$": lines with a CR share the search
+                            "\\w\\r", "b\\s", "\\r\\r", "\\r[^x]", "\\w\\b", "[^a]\\B"};
   for (const char* pattern : patterns) {
     auto regex = engine::Regex::Create();
     ASSERT_EQ(regex->CompileUtf16(cli::Utf8ToUtf16(pattern), 0), 1) << pattern;
