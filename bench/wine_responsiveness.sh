@@ -4,7 +4,7 @@
 #
 #   bench/wine_responsiveness.sh DIST [RUNS] [WHICH...]
 #   DIST: build/win32/dist or build/win64/dist; WHICH: any of start-up tick-10k
-#   tick-50k runaway typing start-type select-all burst scroll large-10mb
+#   tick-50k runaway typing start-type select-all burst scroll replace large-10mb
 #   (default: all but large-10mb)
 #
 # - tick to count: from the match timer's tick (1 s after the last keystroke)
@@ -27,6 +27,11 @@
 #   all 20;
 # - scroll: a wheel click down over a 1 MB subject with 50,000 matches
 #   highlighted, until the box's text area changes;
+# - replace: on the replace page over a 1 MB subject with 50,000 matches, a
+#   letter typed into the template box until the status label's last change
+#   ("替换 50000 处": the preview made, written and highlighted), the one
+#   second's wait included; and a letter typed 0.1 s after the preview run of
+#   an earlier keystroke began, until its handler has written it to config.ini;
 # - large-10mb: the same start, key, tick and select-all Delete with 500,000
 #   lines (11 MB), and the process's peak memory.
 # Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
@@ -36,7 +41,7 @@ set -euo pipefail
 dist=$(cd "${1:?usage: bench/wine_responsiveness.sh DIST [RUNS]}" && pwd)
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
-which=${*:-start-up tick-10k tick-50k runaway typing start-type select-all burst scroll}
+which=${*:-start-up tick-10k tick-50k runaway typing start-type select-all burst scroll replace}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 
@@ -291,6 +296,44 @@ large_10mb() {
   alive "$app_pid" && close_app
 }
 
+replace_preview() {
+  local shown=() keys=() t0 t1 i before
+  local statusX=$((11 + 75)) statusY=$((124 + 492))
+  start_with 50000 '\d+'
+  wait_until_idle 3
+  click_at $((843 + 24)) $((11 + 15))
+  sleep 0.5
+  wait_until_idle 3
+  click_at "$kPatternBoxX" "$kPatternBoxY"  # the template box sits where the pattern box does
+  sleep 0.3
+  for i in $(seq 1 "$runs"); do
+    start_probe changes "$statusX" "$statusY" 832 20 600
+    xdotool type x
+    t0=$(now)
+    sleep 1.2
+    wait_until_idle 3
+    kill "$probe_pid" 2>/dev/null || true
+    t1=$(probe_last)
+    shown+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo none)")
+    xdotool key BackSpace
+    sleep 1.1
+    before=$(stat -c '%.9Y %s' "$app/Data/config.ini")
+    t0=$(now)
+    xdotool type y
+    t1=$(file_change_time "$app/Data/config.ini" "$before" 20)
+    keys+=("$([ -n "$t1" ] && ms_between "$t0" "$t1" || echo 'none in 20 s')")
+    sleep 1.2
+    wait_until_idle 3
+    xdotool key BackSpace
+    sleep 1.2
+    wait_until_idle 3
+  done
+  screenshot "$e2e_artifacts/responsiveness-replace.png"
+  close_app
+  say "replace, template key to preview shown (1 s wait included), 50000 matches in 1 MB: ${shown[*]} ms"
+  say "replace, template key 0.1 s into a preview run, until config.ini: ${keys[*]} ms"
+}
+
 start_up() {
   local lines=$1 name=$2 t0 t1
   app=$e2e_work/app-start-$RANDOM
@@ -323,6 +366,7 @@ for m in $which; do
     select-all) select_all_cases 50000 "1 MB"; close_app ;;
     burst) typing_burst ;;
     scroll) wheel_scroll ;;
+    replace) replace_preview ;;
     large-10mb) large_10mb ;;
     *) fail "no measurement named $m" ;;
   esac

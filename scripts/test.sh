@@ -53,7 +53,7 @@ for build in "${builds[@]}"; do
   step "end to end: Vintrel.exe under Wine on Xvfb ($build)"
   for check in tests/e2e/run.sh tests/e2e/edit_menu.sh tests/e2e/runaway_start.sh tests/e2e/subject_typing.sh \
     tests/e2e/wheel_scroll.sh tests/e2e/close_time.sh tests/e2e/package_check.sh tests/e2e/full_text.sh \
-    tests/e2e/large_subject.sh; do
+    tests/e2e/large_subject.sh tests/e2e/replace_page.sh; do
     tagged "$build" "$check" "build/$build/dist"
   done
 done

@@ -139,4 +139,46 @@ TEST_F(LargeEditTest, ALongCopyPutsThePlainTextOnTheClipboard) {
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
 }
 
+// The whole text replaced as the user's edit, short or long: one change event
+// and one Ctrl+Z step, which brings the old text back.
+TEST_F(LargeEditTest, ATypedWholeTextIsOneUndoStep) {
+  const std::string longer = text + text + text;  // past the swap's threshold
+  for (const std::string& before : {std::string("one\r\ntwo"), longer}) {
+    SCOPED_TRACE(before.size());
+    SetText(rich, SKIN_PROP_RICH_TEXT, before.c_str());
+    PumpFor(300);
+    Press('X');  // an edit of the user's own before it
+    ClearEvents();
+    SetText(rich, SKIN_PROP_TYPED_TEXT, "new\r\ntext");
+    EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "new\r\ntext");
+    EXPECT_EQ(ChangeEvents(), 1);
+    PumpFor(200);
+    Press('Z', true);
+    EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), before);
+  }
+}
+
+// A read-only box takes no typing, paste or deletion, but still copies a long
+// selection the fast way.
+TEST_F(LargeEditTest, AReadOnlyBoxCopiesButTakesNoEdit) {
+  SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
+  api.Control_SendMessage(rich, SKIN_MSG_SET, SKIN_PROP_READ_ONLY, 1);
+  EXPECT_EQ(api.Control_SendMessage(rich, SKIN_MSG_GET, SKIN_PROP_READ_ONLY, 0), 1);
+  PumpFor(1500);
+  Press('A', true);
+  Press(VK_DELETE);
+  Press('Q', false, L'Q');
+  Press('V', true);
+  EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
+  Press('C', true);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::wstring copied;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    copied = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  EXPECT_EQ(copied, std::wstring(text.begin(), text.end()));
+}
+
 }  // namespace

@@ -171,11 +171,14 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
     swallowChar_ = 0;
     if (swallow) return true;
   }
-  if (GetWindowLongW(inner, GWL_STYLE) & ES_READONLY) return false;
+  // A read-only box still selects all and copies long selections here.
+  const bool readOnly = (GetWindowLongW(inner, GWL_STYLE) & ES_READONLY) != 0;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+  if (readOnly && msg != WM_COPY && !(msg == WM_KEYDOWN && ctrl && !alt)) return false;
   switch (msg) {
     case WM_KEYDOWN:
       if (alt) return false;
+      if (readOnly && !(wp == 'A' && !shift) && wp != 'C' && wp != VK_INSERT) return false;
       if (ctrl && (wp == 'Z' || wp == 'Y')) return UndoStep(wp == 'Y');
       if (ctrl && !shift && wp == 'A') {
         // As on Windows, the view stays; Wine's own select-all scrolls to the
