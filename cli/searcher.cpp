@@ -271,6 +271,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
   int candidateStart = -1, candidateEnd = -1;
   // Where the next required text lies in data (data.size(): none there yet).
   size_t textAt = std::string::npos;
+  const bool skipsLines = !required_.Empty() && !options_.invert && !options_.passthru && !contextual;
   auto printContext = [&](std::string_view bytes, long long n, long long at) {
     if (options_.onlyMatching) return;
     if (printedAny && n > lastPrinted + 1 && contextual) out.Write(GroupSeparator(options_));
@@ -290,6 +291,17 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
     if ((quit_ && quit_->load(std::memory_order_relaxed)) || (control_ && control_->stop.load())) {
       outcome->stopped = control_ && control_->stop.load();
       break;
+    }
+    if (skipsLines && !stopAfterContext) {
+      // The lines before the one with the next required text are neither
+      // selected nor printed: counted and passed over at once.
+      if (textAt == std::string::npos || textAt < pos) textAt = required_.Find(data.data(), pos, data.size());
+      const size_t lineBreak = textAt == data.size() ? data.rfind(terminator) : data.rfind(terminator, textAt);
+      if (lineBreak != std::string::npos && lineBreak >= pos) {
+        number += std::count(data.begin() + static_cast<long>(pos), data.begin() + static_cast<long>(lineBreak) + 1, terminator);
+        offset += static_cast<long long>(lineBreak + 1 - pos);
+        pos = lineBreak + 1;
+      }
     }
     size_t end = data.find(terminator, pos);
     if (end == std::string::npos && !eof) {
