@@ -35,6 +35,15 @@ void IntStack::GrowTo(int n, int fill) {
   length_ = n;
 }
 
+namespace {
+
+bool PastStepLimit(const SearchControl& control) {
+  const uint64_t limit = control.stepLimit.load(std::memory_order_relaxed);
+  return limit != 0 && control.steps.load(std::memory_order_relaxed) > limit;
+}
+
+}  // namespace
+
 bool MatchContext::Poll(bool lookAtStop) {
   if (Halted()) {
     pollCountdown = 0;
@@ -43,7 +52,7 @@ bool MatchContext::Poll(bool lookAtStop) {
   if (control) {
     const int counted = kControlPollSteps - pollCountdown;
     if (counted > 0) control->steps.fetch_add(static_cast<uint64_t>(counted), std::memory_order_relaxed);
-    if (lookAtStop && control->stop.load(std::memory_order_relaxed)) {
+    if (lookAtStop && (control->stop.load(std::memory_order_relaxed) || PastStepLimit(*control))) {
       halt = Halt::kStopped;
       pollCountdown = 0;
       return true;

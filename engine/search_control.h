@@ -20,6 +20,10 @@ struct SearchControl {
   std::atomic<bool> stop{false};      // any thread may set it; the search ends soon after
   std::atomic<uint64_t> steps{0};     // element steps so far (published in batches)
   std::atomic<uint64_t> matches{0};   // matches collected so far by the current SearchAll
+  // Once `steps` is past this (0: never) the search ends as if stopped: a
+  // bound that is the same on every run, for tests that compare a search that
+  // may run away with another. Seen at the same looks as stop.
+  std::atomic<uint64_t> stepLimit{0};
 };
 
 // Why a search ended without an answer of its own, if it did: the native

@@ -10,6 +10,10 @@
 // back-references, conditionals on groups and on look-arounds, recursion
 // (near its budget too), "\G", and all flags.
 //
+// Some plain searches run away on the longer subjects; a case whose plain
+// walk passes kPlainSteps is skipped (and counted), since only the memo would
+// finish it. The memo's walk gets ten times that: past it is a difference.
+//
 // VINTREL_MEMO_DIFFERENTIAL_CASES sets the number of cases (default 20000).
 #include <gtest/gtest.h>
 
@@ -144,6 +148,9 @@ std::string Narrow(const std::u16string& s) {
 // Matches compared per case.
 constexpr int kMostMatches = 12;
 
+// Steps of a walk without memo (an everyday case takes well under 10,000).
+constexpr uint64_t kPlainSteps = 2000000;
+
 int CasesWanted() {
   const char* text = std::getenv("VINTREL_MEMO_DIFFERENTIAL_CASES");
   const long n = text ? std::strtol(text, nullptr, 10) : 0;
@@ -157,7 +164,7 @@ TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
   static const uint32_t kFlagChoices[] = {0, 0, 0, engine::IGNORE_CASE, engine::DOT_ALL, engine::LINE_ANCHORS,
                                           engine::GLOBAL, engine::RIGHT_TO_LEFT, engine::RIGHT_TO_LEFT,
                                           engine::RIGHT_TO_LEFT | engine::LINE_ANCHORS};
-  int cases = 0, withRows = 0, aborted = 0, differences = 0;
+  int cases = 0, withRows = 0, aborted = 0, runaways = 0, differences = 0;
   while (cases < wanted && differences < 5) {
     const std::u16string pattern = generator.Pattern();
     const uint32_t flags = random.Pick(kFlagChoices);
@@ -168,12 +175,14 @@ TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
       const std::u16string subject = generator.Subject();
       const int length = static_cast<int>(subject.size());
       const int start = s == 0 ? ((flags & engine::RIGHT_TO_LEFT) ? length : 0) : random.Below(length + 1);
-      const std::vector<int> plain = CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches);
-      if (!plain.empty() && plain.back() == -2) {
-        ++aborted;
+      const std::vector<int> plain =
+          CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches, kPlainSteps);
+      if (!plain.empty() && plain.back() <= -2) {
+        ++(plain.back() == -2 ? aborted : runaways);
         continue;
       }
-      const std::vector<int> memo = CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches);
+      const std::vector<int> memo =
+          CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches, 10 * kPlainSteps);
       if (memo != plain) {
         ++differences;
         ADD_FAILURE() << "pattern " << Narrow(pattern) << " flags " << flags << " subject \""
@@ -182,8 +191,11 @@ TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
       }
     }
   }
-  std::printf("memo differential: %d cases, %d%% of patterns with memo rows, %d aborted without memo, %d differences\n",
-              cases, cases ? withRows * 400 / cases : 0, aborted, differences);
+  std::printf(
+      "memo differential: %d cases, %d%% of patterns with memo rows, %d aborted and %d past %llu steps "
+      "without memo (skipped), %d differences\n",
+      cases, cases ? withRows * 400 / cases : 0, aborted, runaways, static_cast<unsigned long long>(kPlainSteps),
+      differences);
   EXPECT_EQ(differences, 0);
 }
 

@@ -169,5 +169,22 @@ TEST(SearchControl, StopSetBeforeTheSearchStopsItAtOnceUntilCleared) {
   EXPECT_FALSE(regex->Stopped());
 }
 
+// The same bound on every run: a runaway ends as if stopped, keeping the
+// matches before it, soon after the limit; a search within it is untouched.
+TEST(SearchControl, StepLimitStopsOnlyTheSearchesThatPassIt) {
+  auto regex = Regex::Create();
+  // A back-reference keeps the failure memo from ending the runaway.
+  ASSERT_EQ(regex->CompileUtf16(u"m|(a+?)+?\\1b"), 1);
+  SearchControl control;
+  control.stepLimit = 100000;
+  regex->SetSearchControl(&control);
+  EXPECT_EQ(regex->SearchAllUtf16(u"mm" + Repeat(u"a", 40)).size(), 2u);
+  EXPECT_TRUE(regex->Stopped());
+  EXPECT_GT(control.steps.load(), 100000u);
+  EXPECT_LE(control.steps.load(), 100000u + 2 * kControlPollSteps);
+  EXPECT_EQ(regex->SearchAllUtf16(u"mm" + Repeat(u"a", 4)).size(), 2u);
+  EXPECT_FALSE(regex->Stopped());
+}
+
 }  // namespace
 }  // namespace engine

@@ -41,18 +41,23 @@ void ReadEverything(const engine::SearchResults& results) {
   }
 }
 
-// Plain backtracking must end on most inputs within the fuzzer's timeout.
+// Plain backtracking must end on most inputs within the fuzzer's timeout;
+// a walk past kPlainSteps is not compared, since only the memo would finish it.
 constexpr size_t kMemoUnits = 16;
 constexpr int kMostMatches = 16;
+constexpr uint64_t kPlainSteps = 2000000;
 
 void CompareMemo(const std::u16string& pattern, uint32_t flags, std::u16string subject, int start) {
   auto compiled = engine::CompiledPattern::Build(pattern.data(), static_cast<int>(pattern.size()), flags);
   if (!compiled || compiled->memoRows == 0) return;
   if (subject.size() > kMemoUnits) subject.resize(kMemoUnits);
   using engine::MemoMode;
-  const std::vector<int> plain = engine::CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches);
-  if (!plain.empty() && plain.back() == -2) return;  // the stack guard: no result to compare
-  if (engine::CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches) != plain) __builtin_trap();
+  const std::vector<int> plain =
+      engine::CollectSpans(*compiled, subject, start, MemoMode::kOff, kMostMatches, kPlainSteps);
+  if (!plain.empty() && plain.back() <= -2) return;  // the stack guard or the step bound: nothing to compare
+  // The memo's walk past ten times the bound is a difference too.
+  if (engine::CollectSpans(*compiled, subject, start, MemoMode::kFromStart, kMostMatches, 10 * kPlainSteps) != plain)
+    __builtin_trap();
 }
 
 }  // namespace

@@ -24,18 +24,22 @@ int NextWalkStart(const Spans& r, int start, bool rightToLeft) {
 inline bool WalkEnded(int start, int length) { return start < 0 || start > length; }
 
 // The spans of the first `most` matches of the walk from `start`, one after
-// another, then -2 when the matcher gave up.
+// another, then -2 when the matcher gave up (its stack guard) or -3 when the
+// walk took more than stepLimit steps (0: no limit).
 inline std::vector<int> CollectSpans(const CompiledPattern& compiled, const std::u16string& subject, int start,
-                                     MemoMode mode, int most) {
+                                     MemoMode mode, int most, uint64_t stepLimit = 0) {
+  SearchControl control;
+  control.stepLimit = stepLimit;
   MatchContext ctx;
   ctx.memoMode = mode;
+  ctx.control = &control;
   const bool rtl = (compiled.flags & RIGHT_TO_LEFT) != 0;
   const int length = static_cast<int>(subject.size());
   std::vector<int> out;
   for (int n = 0; n < most; ++n) {
     const auto& r = compiled.MatchIn(ctx, subject.data(), length, start);
-    if (ctx.halt == Halt::kAborted) {
-      out.push_back(-2);
+    if (ctx.Halted()) {
+      out.push_back(ctx.halt == Halt::kAborted ? -2 : -3);
       break;
     }
     if (r.empty()) break;
