@@ -45,9 +45,10 @@ int Score(const std::u16string& text) {
   return rarest * 16 + static_cast<int>(std::min<size_t>(text.size(), 15));
 }
 
-// A set is as good as its commonest text, less for each text to scan for.
+// A set is as good as its commonest text, less for each text to scan for;
+// any set is better than none.
 int Score(const std::vector<std::u16string>& texts) {
-  if (texts.empty()) return -1;
+  if (texts.empty()) return -(1 << 30);
   int worst = 1 << 30;
   for (const auto& t : texts) worst = std::min(worst, Score(t));
   return worst - 8 * static_cast<int>(texts.size() - 1);

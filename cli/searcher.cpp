@@ -271,7 +271,11 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
   int candidateStart = -1, candidateEnd = -1;
   // Where the next required text lies in data (data.size(): none there yet).
   size_t textAt = std::string::npos;
-  const bool skipsLines = !required_.Empty() && !options_.invert && !options_.passthru && !contextual;
+  // Given up where most lines hold a text: the many-lines search costs less
+  // than asking each of them.
+  bool useTexts = !required_.Empty();
+  long long candidates = 0;
+  const bool mayPassOver = !options_.invert && !options_.passthru && !contextual;
   auto printContext = [&](std::string_view bytes, long long n, long long at) {
     if (options_.onlyMatching) return;
     if (printedAny && n > lastPrinted + 1 && contextual) out.Write(GroupSeparator(options_));
@@ -292,7 +296,7 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       outcome->stopped = control_ && control_->stop.load();
       break;
     }
-    if (skipsLines && !stopAfterContext) {
+    if (useTexts && mayPassOver && !stopAfterContext) {
       // The lines before the one with the next required text are neither
       // selected nor printed: counted and passed over at once.
       if (textAt == std::string::npos || textAt < pos) textAt = required_.Find(data.data(), pos, data.size());
@@ -347,11 +351,12 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       continue;
     }
     bool matched;
-    if (!required_.Empty()) {
+    if (useTexts) {
       if (textAt == std::string::npos || textAt < lineStart)
         textAt = required_.Find(data.data(), lineStart, data.size());
       // A line holding none of the texts cannot match.
       matched = textAt < lineEnd && Matches(line);
+      if (textAt < lineEnd && ++candidates * 2 > line.number && line.number >= 1000) useTexts = false;
     } else if (shared && end != std::string::npos) {
       if (lineStart >= blockEnd) {
         // Every complete line from here on, as one subject.

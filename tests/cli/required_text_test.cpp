@@ -40,6 +40,7 @@ TEST(RequiredTexts, FoundAsTheCompilerReadsThePattern) {
       {"a(?:b_|d*)f", 0, "f"},             // a branch without a text
       {"cat|dog", 0, "cat|dog"},
       {"a|b|c|d|e", 0, ""},                 // too many to scan for
+      {"\\b(?:function|return|class)\\b", 0, "function|return|class"},
       {"x{0}@", 0, "@"},
       {"@{x}y", 0, "y"},                    // "{x}" repeats nothing: the "@" is gone
       {"a{2,3}", 0, "a"},
