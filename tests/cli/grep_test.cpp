@@ -457,6 +457,7 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
                             // with texts that every matching line holds
                             "foo b", "o b|x y", "(?i)FOO", "a\\r?b", "o{2}", "x y$", "ends",
                             "\\bfo+\\b", "(?<=o )ba", "b(?=a)", "a\\rb",
+                            "a\\w*", "a\\W",  // a text in most lines: given up on the way
                             // without "^" or "$": lines with a CR share the search
                             "\\w\\r", "b\\s", "\\r\\r", "\\r[^x]", "\\w\\b", "[^a]\\B"};
   for (const char* pattern : patterns) {
