@@ -5,24 +5,30 @@
 // every position here is a box position. Writing the whole text resets every
 // stretch to the default format, puts the caret at 0 and raises CHANGED.
 //
-// Speed: the workbench selects and formats up to 10,000 stretches one call at a
-// time, and Wine's rich edit lays out, measures and scrolls on every one. So
-// on a box whose text carries no formats of its own, selections are kept here
-// and formats are recorded; the first call turns drawing off and posts a
-// message to the host. When that message comes (after the batch, before the
-// next paint), or when anything else reaches the box first (a read, a key, a
-// click), the recorded stretches are put in at once: backgrounds through the
-// box's text object model, which neither scrolls nor lays out per stretch;
-// formats that set more than the background are replayed one by one.
-// Reads are exact at any moment.
-//
-// Large edits: Wine's rich edit removes text in time that grows with the
-// square of the lines removed (a select-all Delete of 1 MB runs for minutes),
-// copies 1 MB in seconds and inserts it in seconds. An edit that removes or
-// inserts many lines, a copy of a long selection, and a whole-text write over
-// a long text are done here instead: the box is swapped for a new, empty one
-// that takes the resulting text a part at a time; such an edit is one step of
-// an undo list kept here, used when the box's own has nothing left.
+// Wine's rich edit is slow where a workbench is busiest, so the control does
+// four things around the native box, each in a file of its own:
+// - Long texts in parts (rich_edit_long_text.cpp): a long text goes into an
+//   empty box 32 KB at a time between the window's other work; reads answer
+//   from what is still to come meanwhile.
+// - Batching (rich_edit_batch.cpp): Wine lays out, measures and scrolls on
+//   every selection and format, so a caller that formats stretches one call at
+//   a time has them recorded, on a box whose text carries no formats of its
+//   own: the first call turns drawing off and posts a message to the host;
+//   when it comes (after the batch, before the next paint), or when anything
+//   else reaches the box first (a read, a key, a click), the stretches go in
+//   at once, backgrounds through the box's text object model, which neither
+//   scrolls nor lays out per stretch. Reads are exact at any moment.
+// - Highlights in view (rich_edit_highlights.cpp): of the highlights given,
+//   the box gets only those that show and those a page away, more as they
+//   scroll into view, and they move with the user's edits; Wine formats a
+//   stretch in time that grows with its distance from the start.
+// - Large edits (rich_edit_large_edits.cpp): Wine removes text in time that
+//   grows with the square of the lines removed (a select-all Delete of 1 MB
+//   runs for minutes) and copies 1 MB in seconds. An edit that removes or
+//   inserts many lines, a copy of a long selection, and a whole-text write
+//   over a long text swap in a new, empty box that takes the resulting text a
+//   part at a time; such an edit is one step of an undo list kept here, used
+//   when the box's own has nothing left.
 #pragma once
 
 #include <richedit.h>
