@@ -211,8 +211,11 @@ class RepetitionScan {
       : filter_(filter), crossListEnds_(crossListEnds) {}
 
   // chained: e is an item of the forward list on top of path_, so what
-  // follows e's end is known from there.
-  void Walk(const Element* e, int depth, bool chained = false) {
+  // follows e's end is known from there. Out of line, as is CheckGiveUp, so
+  // that a level of a deep tree costs one frame of its own size: inlined into
+  // each kind's overload it made the frame per level nearly twice as large,
+  // which overflowed the stack under AddressSanitizer at the nesting limit.
+  __attribute__((noinline)) void Walk(const Element* e, int depth, bool chained = false) {
     if (depth > kMaxWalkDepth) startDependent_ = true;
     if (!e || depth > kMaxWalkDepth || !seen_.insert(e).second) return;
     VisitElement(*e, [&](const auto& k) { Of(k, depth, chained); });
@@ -272,7 +275,7 @@ class RepetitionScan {
   void Of(const BracketElement&, int, bool) {}
   void Of(const PosixClassElement&, int, bool) {}
 
-  void CheckGiveUp(const Element* item) {
+  __attribute__((noinline)) void CheckGiveUp(const Element* item) {
     if (!item || !IsKind<GreedyRepeatElement>(*item)) return;
     const Element* body = static_cast<const GreedyRepeatElement*>(item)->body;
     if (!body || !IsForwardOneUnitLeaf(body)) return;
