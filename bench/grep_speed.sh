@@ -72,7 +72,7 @@ geo() { awk -v l="$1" -v n="$2" 'BEGIN { printf "%.2f", exp(l / n) }'; }
 addlog() { awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.9f", l + log(a / b) }'; }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
-echo "peers: $(pcre2grep --version 2>&1 | head -1); $(rg --version | head -1); $(ugrep --version | head -1); $(grep --version | head -1)"
+echo "peers: $(pcre2grep --version 2>&1 | sed -n 1p); $(rg --version | sed -n 1p); $(ugrep --version | sed -n 1p); $(grep --version | sed -n 1p)"
 echo
 echo "## -c over $(basename "$text") ($(du -h "$text" | cut -f1)), line mode"
 echo

@@ -78,11 +78,14 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string* to) {
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= utf8.size()) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
-      if (_mm_movemask_epi8(v)) break;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
-      i += 16;
-      n += 16;
+      const unsigned wide = static_cast<unsigned>(_mm_movemask_epi8(v));
+      // Units past the first wide byte are written over below.
+      const unsigned ascii = wide ? static_cast<unsigned>(__builtin_ctz(wide)) : 16;
+      i += ascii;
+      n += ascii;
+      if (wide) break;
     }
     if (i >= utf8.size()) break;
 #endif
