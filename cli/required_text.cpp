@@ -5,6 +5,10 @@
 
 #include "cli/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/char_classes.h"
 #include "engine/flags.h"
 #include "engine/scanner.h"
@@ -13,6 +17,10 @@ namespace cli {
 namespace {
 
 using engine::Token;
+
+// In a text, an ASCII letter whose case is ignored: this plus the letter in
+// lower case (units the pattern's own would be are left out of texts).
+constexpr char16_t kFoldedLetter = 0xE000;
 
 // More alternatives than this are not worth a scan of their own each.
 constexpr size_t kMaxTexts = 4;
@@ -31,12 +39,20 @@ bool IsDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
 
 bool IsAsciiLetter(char16_t u) { return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
 
+bool IsFolded(char16_t u) { return u >= kFoldedLetter && u < kFoldedLetter + 0x80; }
+
 // A unit a byte scan can look for: decoding never makes it of anything but
-// its own encoding, and it cannot lie across a line's end.
-bool Usable(char16_t u, bool ignoreCase) {
-  if (u == u'\n' || u == u'\r' || u == 0 || u == 0xFFFD) return false;
-  if (u >= 0xD800 && u <= 0xDFFF) return false;
-  return !(ignoreCase && IsAsciiLetter(u));
+// its own encoding, and it cannot lie across a line's end. The units that
+// stand for folded letters in a text are not taken from the pattern.
+bool Usable(char16_t u) {
+  if (u == u'\n' || u == u'\r' || u == 0 || u == 0xFFFD || IsFolded(u)) return false;
+  return !(u >= 0xD800 && u <= 0xDFFF);
+}
+
+// Where case is ignored an ASCII letter is either case of it.
+char16_t Folded(char16_t u, bool ignoreCase) {
+  if (!ignoreCase || !IsAsciiLetter(u)) return u;
+  return static_cast<char16_t>(kFoldedLetter + (u | 0x20));
 }
 
 int Score(const std::u16string& text) {
@@ -210,13 +226,15 @@ class Analysis {
   // A literal run: exact when every unit can be scanned for, else its best
   // stretch of such units.
   static Known Literal(const std::u16string& run, bool ignoreCase) {
-    bool usable = std::all_of(run.begin(), run.end(), [&](char16_t u) { return Usable(u, ignoreCase); });
-    if (usable) return Exact(run);
+    bool usable = std::all_of(run.begin(), run.end(), [&](char16_t u) { return Usable(u); });
+    std::u16string text;
+    for (char16_t u : run) text += Folded(u, ignoreCase);
+    if (usable) return Exact(text);
     Known k;
     std::u16string part;
     for (size_t i = 0; i <= run.size(); ++i) {
-      if (i < run.size() && Usable(run[i], ignoreCase)) {
-        part += run[i];
+      if (i < run.size() && Usable(run[i])) {
+        part += text[i];
         continue;
       }
       if (!part.empty() && Score(part) > Score(k.any)) k.any = {part};
@@ -432,6 +450,7 @@ class Analysis {
 }  // namespace
 
 int UnitRarity(char16_t u) {
+  if (IsFolded(u)) u = static_cast<char16_t>(u - kFoldedLetter);
   if (u >= 0x80) return 4;
   if (std::u16string_view(u" etaoinsrhl").find(u) != std::u16string_view::npos) return 1;
   if ((u >= u'a' && u <= u'z') || IsDigit(u)) return 2;
@@ -447,15 +466,48 @@ void TextScan::Prepare(const std::vector<std::u16string>& texts) {
   needles_.clear();
   for (const auto& text : texts) {
     Needle n;
-    n.bytes = Utf16ToUtf8(text);
+    for (char16_t u : text) {
+      const bool folded = IsFolded(u);
+      const std::string bytes = folded ? std::string(1, static_cast<char>(u - kFoldedLetter)) : Utf16ToUtf8(std::u16string(1, u));
+      n.bytes += bytes;
+      n.folded.append(bytes.size(), folded ? 1 : 0);
+    }
+    // The rarest byte, one of a single value before a folded one.
     int best = 0;
     for (size_t i = 0; i < n.bytes.size(); ++i) {
       const unsigned char b = static_cast<unsigned char>(n.bytes[i]);
-      const int rarity = b >= 0x80 ? 4 : UnitRarity(b);
+      const int rarity = 2 * (b >= 0x80 ? 4 : UnitRarity(b)) + (n.folded[i] ? 0 : 1);
       if (rarity > best) best = rarity, n.anchor = i;
     }
     if (!n.bytes.empty()) needles_.push_back(std::move(n));
   }
+}
+
+namespace {
+
+// The first byte in [p, p + length) that is the letter lower in either case.
+const char* FindEitherCase(const char* p, size_t length, char lower) {
+  const char* end = p + length;
+#if defined(__SSE2__)
+  const __m128i letter = _mm_set1_epi8(lower);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), caseBit);
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, letter));
+    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p < end; ++p)
+    if ((*p | 0x20) == lower) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TextScan::Needle::At(const char* p) const {
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if ((folded[i] ? (p[i] | 0x20) : p[i]) != bytes[i]) return false;
+  return true;
 }
 
 size_t TextScan::Find(const char* data, size_t from, size_t to) const {
@@ -470,11 +522,12 @@ size_t TextScan::Find(const char* data, size_t from, size_t to) const {
       last = std::min(last, found - 1);
     }
     for (size_t start = from; start <= last;) {
-      const char* hit = static_cast<const char*>(
-          std::memchr(data + start + n.anchor, n.bytes[n.anchor], last - start + 1));
+      const char* p = data + start + n.anchor;
+      const char* hit = n.folded[n.anchor] ? FindEitherCase(p, last - start + 1, n.bytes[n.anchor])
+                                           : static_cast<const char*>(std::memchr(p, n.bytes[n.anchor], last - start + 1));
       if (!hit) break;
       const size_t at = static_cast<size_t>(hit - data) - n.anchor;
-      if (std::memcmp(data + at, n.bytes.data(), size) == 0) {
+      if (n.At(data + at)) {
         found = at;
         break;
       }

@@ -17,9 +17,11 @@
 
 namespace cli {
 
-// Every match of pattern (compiled with flags) holds at least one of the
-// returned texts; empty when no such texts are known. The texts hold no line
-// break, NUL, surrogate or U+FFFD, and no ASCII letter where case is ignored.
+// Every line with a match of pattern (compiled with flags) holds at least one
+// of the returned texts; empty when no such texts are known. The texts hold
+// no line break, NUL, surrogate or U+FFFD; an ASCII letter whose case is
+// ignored is U+E000 plus the letter in lower case (U+E000..U+E07F from the
+// pattern itself are never part of a text).
 std::vector<std::u16string> RequiredTexts(std::u16string_view pattern, uint32_t flags);
 
 // How rare a code unit is in ordinary text, 1 (a space, "e") to 5 (most
@@ -31,7 +33,7 @@ int UnitRarity(char16_t u);
 namespace cli {
 
 // Finds the leftmost of some texts, as UTF-8, in a stretch of bytes: each by
-// a memchr for its rarest byte, checked around the hit.
+// a scan for its rarest byte, checked around the hit.
 class TextScan {
  public:
   void Prepare(const std::vector<std::u16string>& texts);
@@ -42,8 +44,10 @@ class TextScan {
 
  private:
   struct Needle {
-    std::string bytes;
-    size_t anchor = 0;  // the index of its rarest byte
+    std::string bytes;   // folded letters in lower case
+    std::string folded;  // per byte, 1 where either case will do
+    size_t anchor = 0;   // the index of its rarest byte
+    bool At(const char* p) const;
   };
   std::vector<Needle> needles_;
 };

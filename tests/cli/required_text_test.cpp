@@ -15,9 +15,20 @@
 namespace cli {
 namespace {
 
+// The texts between "|", a letter of either case as "[aA]".
 std::string Joined(const std::vector<std::u16string>& texts) {
   std::string out;
-  for (const auto& t : texts) out += (out.empty() ? "" : "|") + Utf16ToUtf8(t);
+  for (const auto& t : texts) {
+    if (!out.empty()) out += "|";
+    for (char16_t u : t) {
+      if (u >= 0xE000 && u < 0xE080) {
+        const char lower = static_cast<char>(u - 0xE000);
+        out += std::string("[") + lower + static_cast<char>(lower - 32) + "]";
+      } else {
+        out += Utf16ToUtf8(std::u16string(1, u));
+      }
+    }
+  }
   return out;
 }
 
@@ -46,10 +57,12 @@ TEST(RequiredTexts, FoundAsTheCompilerReadsThePattern) {
       {"a{2,3}", 0, "a"},
       {"*a", 0, "*a"},                      // a quantifier with nothing to repeat is a literal
       {"a)b", 0, "a"},                      // an unmatched ")" ends the pattern
-      {"(?i)ab_c", 0, "_"},
-      {"ab(?i)_c|x@y", 0, "_|@"},          // "(?i)" reaches the later alternative
-      {"a_b", engine::IGNORE_CASE, "_"},
-      {"(?i:a)b@", 0, "b@"},
+      {"(?i)ab_c", 0, "[aA][bB]_[cC]"},
+      {"ab(?i)_c|x@y", 0, "ab_[cC]|[xX]@[yY]"},  // "(?i)" reaches the later alternative
+      {"a_B", engine::IGNORE_CASE, "[aA]_[bB]"},
+      {"(?i:a)b@", 0, "[aA]b@"},
+      {"\\b(?:python|ruby)\\b", engine::IGNORE_CASE, "[pP][yY][tT][hH][oO][nN]|[rR][uU][bB][yY]"},
+      {"\\x{E061}b", 0, "b"},              // a unit that stands for a folded letter in texts
       {"(?-i)ab", engine::IGNORE_CASE, "ab"},
       {"[a-z@]+x", 0, "x"},                 // "@" inside a set is not required
       {"[[:alpha:]@]z", 0, "z"},
@@ -69,6 +82,12 @@ TEST(RequiredTexts, FoundAsTheCompilerReadsThePattern) {
 }
 
 TEST(TextScan, FindsTheLeftmostTextThatEndsInTheStretch) {
+  TextScan folded;
+  folded.Prepare({u"\uE061\uE062_", u"\uE07A"});  // "ab_" and "z" in either case
+  const std::string mixed = "xAb ab aB_y\xC1Z";
+  EXPECT_EQ(folded.Find(mixed.data(), 0, mixed.size()), 7u);
+  EXPECT_EQ(folded.Find(mixed.data(), 8, mixed.size()), 12u);
+  EXPECT_EQ(folded.Find(mixed.data(), 0, 9), 9u);  // "aB_" would end past 9
   TextScan scan;
   scan.Prepare({u"://", u"@", u"\u4E2D"});
   const std::string text = "ab@c://d\xE4\xB8\xAD:/";
@@ -99,12 +118,12 @@ TEST(RequiredTexts, EveryMatchingLineHoldsOne) {
     ++withTexts;
     auto regex = engine::Regex::Create();
     if (!regex->CompileUtf16(Utf8ToUtf16(pattern), flags)) continue;
+    TextScan scan;
+    scan.Prepare(texts);
     for (const auto& line : lines) {
-      std::u16string subject = Utf8ToUtf16(line);
       int s, e;
-      if (!regex->FindUtf16(subject, 0, &s, &e)) continue;
-      bool holds = false;
-      for (const auto& t : texts) holds = holds || subject.find(t) != std::u16string::npos;
+      if (!regex->FindUtf16(Utf8ToUtf16(line), 0, &s, &e)) continue;
+      const bool holds = scan.Find(line.data(), 0, line.size()) < line.size();
       EXPECT_TRUE(holds) << pattern << " flags " << flags << " matches \"" << line << "\" without "
                          << Joined(texts);
     }
