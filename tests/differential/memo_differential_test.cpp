@@ -14,7 +14,9 @@
 // walk passes kPlainSteps is skipped (and counted), since only the memo would
 // finish it. The memo's walk gets ten times that: past it is a difference.
 //
-// VINTREL_MEMO_DIFFERENTIAL_CASES sets the number of cases (default 20000).
+// VINTREL_MEMO_DIFFERENTIAL_CASES sets the number of cases (default 20000),
+// VINTREL_MEMO_DIFFERENTIAL_SEED the generators' seed (default 20261213), so
+// that a long run can cover other cases than CI's slice.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -151,15 +153,16 @@ constexpr int kMostMatches = 12;
 // Steps of a walk without memo (an everyday case takes well under 10,000).
 constexpr uint64_t kPlainSteps = 2000000;
 
-int CasesWanted() {
-  const char* text = std::getenv("VINTREL_MEMO_DIFFERENTIAL_CASES");
+long PositiveFromEnvironment(const char* name, long otherwise) {
+  const char* text = std::getenv(name);
   const long n = text ? std::strtol(text, nullptr, 10) : 0;
-  return n > 0 ? static_cast<int>(n) : 20000;
+  return n > 0 ? n : otherwise;
 }
 
 TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
-  const int wanted = CasesWanted();
-  Random random(20261213);
+  const int wanted = static_cast<int>(PositiveFromEnvironment("VINTREL_MEMO_DIFFERENTIAL_CASES", 20000));
+  const long seed = PositiveFromEnvironment("VINTREL_MEMO_DIFFERENTIAL_SEED", 20261213);
+  Random random(static_cast<uint64_t>(seed));
   Generator generator(random);
   static const uint32_t kFlagChoices[] = {0, 0, 0, engine::IGNORE_CASE, engine::DOT_ALL, engine::LINE_ANCHORS,
                                           engine::GLOBAL, engine::RIGHT_TO_LEFT, engine::RIGHT_TO_LEFT,
@@ -192,9 +195,9 @@ TEST(MemoDifferential, SameMatchesWithAndWithoutMemo) {
     }
   }
   std::printf(
-      "memo differential: %d cases, %d%% of patterns with memo rows, %d aborted and %d past %llu steps "
+      "memo differential (seed %ld): %d cases, %d%% of patterns with memo rows, %d aborted and %d past %llu steps "
       "without memo (skipped), %d differences\n",
-      cases, cases ? withRows * 400 / cases : 0, aborted, runaways, static_cast<unsigned long long>(kPlainSteps),
+      seed, cases, cases ? withRows * 400 / cases : 0, aborted, runaways, static_cast<unsigned long long>(kPlainSteps),
       differences);
   EXPECT_EQ(differences, 0);
 }
