@@ -225,8 +225,9 @@ void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
     Native(EM_SETEVENTMASK, 0, 0);
     DetachInner();
     ShowWindow(old, SW_HIDE);
-    // Destroying 1 MB takes Wine a few tenths of a second: after the new box shows.
-    PostMessageW(host, kDestroyOldBox, reinterpret_cast<WPARAM>(old), 0);
+    // Destroyed after the new box shows and the keys waiting are handled.
+    oldBoxes_.push_back(old);
+    SetTimer(host, kDestroyTimer, 0, nullptr);
   }
   KillTimer(host, kWriteTimer);
   pending_.clear();

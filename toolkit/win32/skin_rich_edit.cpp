@@ -306,11 +306,16 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         RaiseChanged();
         return 0;
       }
+      if (wp == kDestroyTimer) {
+        if (!oldBoxes_.empty()) {
+          DestroyWindow(oldBoxes_.back());
+          oldBoxes_.pop_back();
+        }
+        if (oldBoxes_.empty()) KillTimer(host, kDestroyTimer);
+        return 0;
+      }
       if (wp != kWriteTimer) break;
       WriteMore(false);
-      return 0;
-    case kDestroyOldBox:
-      DestroyWindow(reinterpret_cast<HWND>(wp));
       return 0;
     case kEndQuiet:
       Flush();

@@ -118,8 +118,10 @@ class SkinRichEdit final : public Control {
   // A user's edit of a long text raised once the keys waiting behind it are typed.
   static constexpr UINT_PTR kChangedTimer = 2;
   void RaiseChanged();
-  // Posted to the host with a swapped-out box, destroyed when it comes.
-  static constexpr UINT kDestroyOldBox = WM_APP + 2;
+  // Swapped-out boxes, destroyed one a tick once no input waits: destroying
+  // 1 MB takes Wine a few tenths of a second, and a timer comes after input.
+  static constexpr UINT_PTR kDestroyTimer = 3;
+  std::vector<HWND> oldBoxes_;
   wchar_t swallowChar_ = 0;  // the WM_CHAR of a key already handled at WM_KEYDOWN
   int caretWanted_ = -1;     // a caret beyond the part written so far
   // A long text written into an empty box goes in a part at a time; the rest
