@@ -483,8 +483,8 @@ void Searcher::PrintLine(Line& line, bool selected, const std::u16string& units,
                : options_.invert && options_.color && !matchColor.empty();
   const char sep = selected ? ':' : '-';
   std::string text;
-  // The rest of the line from its unit `from`: in the line's color up to a
-  // CR at its end.
+  // The rest of a line, in the line's color up to a CR at its end, and the
+  // terminator.
   auto appendRest = [&](std::string rest) {
     std::string cr;
     if (!rest.empty() && rest.back() == '\r') cr = "\r", rest.pop_back();
