@@ -142,7 +142,7 @@ bool Searcher::Prepare(std::string* error) {
     return false;
   }
   regex_->SetSearchControl(control_);
-  shareSearch_ = !matchNothing_ && !options_.whole && !options_.crlf && !options_.nulRecords &&
+  shareSearch_ = !matchNothing_ && !options_.whole && !options_.nulRecords &&
                  options_.encoding == Encoding::kUtf8 &&
                  !(options_.flags & (engine::RIGHT_TO_LEFT | engine::EXTENDED));
   exactShare_ = true;
@@ -369,6 +369,8 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       // The block ends with a line break, so one is found.
       const int to = engine::FindUnit(block_.data(), static_cast<int>(blockUnit), static_cast<int>(block_.size()), u'\n');
       blockUnit = static_cast<size_t>(to) + 1;
+      // Where the line's subject ends: before the CR that --crlf leaves out.
+      const int subjectEnd = to - static_cast<int>(line.bytes.size() - line.subject.size());
       bool alone = false;
       if (candidateStart < from) {
         int s, e;
@@ -387,11 +389,11 @@ void Searcher::SearchLines(int fd, const std::string& name, Sink& out, SearchOut
       // with a CR is asked on its own.
       if (alone || (!crShare_ && std::memchr(line.bytes.data(), '\r', line.bytes.size()))) {
         matched = Matches(line);
-      } else if (candidateStart > to) {
+      } else if (candidateStart > subjectEnd) {
         matched = false;  // no match starts in this line
-      } else if (candidateEnd <= to && exactShare_) {
+      } else if (candidateEnd <= subjectEnd && exactShare_) {
         matched = true;  // a match inside the line is one of its own
-        subject_.assign(block_, from, to - from);
+        subject_.assign(block_, from, subjectEnd - from);
       } else {
         matched = Matches(line);  // a match running past the line's end: ask the line
       }

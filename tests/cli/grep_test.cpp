@@ -463,11 +463,14 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
   for (const char* pattern : patterns) {
     auto regex = engine::Regex::Create();
     ASSERT_EQ(regex->CompileUtf16(cli::Utf8ToUtf16(pattern), 0), 1) << pattern;
-    std::string expected, inverted;
+    std::string expected, inverted, expectedCrlf;
     for (size_t i = 0; i < lines.size(); ++i) {
       int s, e;
       bool matched = regex->FindUtf16(cli::Utf8ToUtf16(lines[i]), 0, &s, &e);
       (matched ? expected : inverted) += std::to_string(i + 1) + "\n";
+      std::string withoutCr = lines[i];
+      if (!withoutCr.empty() && withoutCr.back() == '\r') withoutCr.pop_back();
+      if (regex->FindUtf16(cli::Utf8ToUtf16(withoutCr), 0, &s, &e)) expectedCrlf += std::to_string(i + 1) + "\n";
     }
     auto numbers = [](const std::string& out) {
       std::string kept;
@@ -480,6 +483,7 @@ TEST(Grep, SelectsTheLinesThatMatchOnTheirOwn) {
     };
     EXPECT_EQ(numbers(Grep({"-n", pattern, file}).out), expected) << pattern;
     EXPECT_EQ(numbers(Grep({"-nv", pattern, file}).out), inverted) << pattern;
+    EXPECT_EQ(numbers(Grep({"-n", "--crlf", pattern, file}).out), expectedCrlf) << "--crlf " << pattern;
   }
 }
 
