@@ -150,22 +150,21 @@ TEST_F(ReplacePageTest, PreviewIsReadOnlyAndShowsTheSubjectWithoutAPattern) {
   EXPECT_EQ(Preview(), "abc");
 }
 
-TEST_F(ReplacePageTest, EscStopsAPreviewRun) {
+TEST_F(ReplacePageTest, EscInTheTemplateBoxStopsTheRunAndItsPreview) {
   Start();
-  // A back-reference keeps the matcher from remembering failures: it runs long.
-  RunWith("(a+?)+?\\1b", "x");
-  OpenPage();
+  // A back-reference keeps the matcher from remembering failures: it runs for ever.
   TypeSubject(std::string(40, 'a'));
-  TypePattern("(a+?)+?\\1b");  // the same, so the run after the subject edit
-  kit::SelectText(controls.subjectBox, 0, 0);
-  ASSERT_TRUE(Click(controls.replaceButton));  // back to the work page
-  ASSERT_TRUE(Click(controls.replaceButton));  // a run is due: the page waits for it
+  TypePattern("(a+?)+?\\1b");
+  ASSERT_TRUE(Click(controls.replaceButton));  // the run due brings the preview with it
+  EXPECT_FALSE(MatchRunInFlight());
   TypeTemplate("-");
   TickOnly();
   ASSERT_TRUE(MatchRunInFlight());
   ASSERT_TRUE(kit::PressEscape(controls.templateBox));
   Settle();
   EXPECT_EQ(ReplaceStatus(), "替换已停止");
+  EXPECT_EQ(StatusNow().find("匹配已停止"), 0u);
+  EXPECT_EQ(Preview(), "");
 }
 
 }  // namespace
