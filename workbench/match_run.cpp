@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/codepage.h"
-#include "platform/gb18030.h"
 #include "platform/platform.h"
 #include "workbench/cell_description.h"
 #include "workbench/engine_api.h"
