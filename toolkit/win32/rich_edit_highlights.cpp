@@ -191,6 +191,10 @@ void SkinRichEdit::RemoveHighlights() {
 void SkinRichEdit::SetHighlights(const int* starts, const int* lengths, int count, const void* oddFormat,
                                  const void* evenFormat) {
   if (!inner) return;
+  if (view_) {
+    return view_->SetHighlights(starts, lengths, count, static_cast<const CHARFORMAT2W*>(oddFormat),
+                                static_cast<const CHARFORMAT2W*>(evenFormat));
+  }
   // A text still being written need not wait: the stretches in view lie in
   // the part already in the box.
   Flush();

@@ -4,6 +4,7 @@
 // Entry points: LargeEditMessage, from the box's input, and SwapIn.
 #include <algorithm>
 
+#include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/skin_rich_edit.h"
 
 namespace skinkit {
@@ -50,45 +51,10 @@ std::wstring WithCrLf(const std::wstring& text) {
 
 int Breaks(const std::wstring& text) { return static_cast<int>(std::count(text.begin(), text.end(), L'\n')); }
 
-bool ClipboardText(HWND owner, std::wstring* text) {
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
-  bool got = false;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      size_t most = GlobalSize(data) / sizeof(wchar_t);
-      *text = std::wstring(chars, std::find(chars, chars + most, L'\0'));
-      GlobalUnlock(data);
-      got = true;
-    }
-  }
-  CloseClipboard();
-  return got;
-}
-
-bool PutOnClipboard(HWND owner, const std::wstring& text) {
-  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (!data) return false;
-  auto* chars = static_cast<wchar_t*>(GlobalLock(data));
-  std::copy(text.begin(), text.end(), chars);
-  chars[text.size()] = L'\0';
-  GlobalUnlock(data);
-  // Another program may hold the clipboard for a moment.
-  bool opened = false;
-  for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner)); ++attempt) Sleep(10);
-  if (!opened) {
-    GlobalFree(data);
-    return false;
-  }
-  EmptyClipboard();
-  bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-  CloseClipboard();
-  if (!put) GlobalFree(data);
-  return put;
-}
-
 }  // namespace
 
 CHARRANGE SkinRichEdit::WholeSelection() {
+  if (view_) return Selection();
   CHARRANGE r = {0, 0};
   Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
   const int written = TextLength();
@@ -132,7 +98,7 @@ bool SkinRichEdit::CopySelection(bool force) {
   if (r.cpMax <= r.cpMin || (!force && !IsLarge(r))) return false;
   const std::wstring text = Text();
   const size_t from = IndexAfter(text, 0, r.cpMin), to = IndexAfter(text, from, r.cpMax - r.cpMin);
-  PutOnClipboard(host, text.substr(from, to - from));
+  PutClipboardText(host, text.substr(from, to - from));
   return true;
 }
 
@@ -158,7 +124,7 @@ bool SkinRichEdit::ClipboardCommand(UINT command) {
       return ReplaceSelection(std::wstring(), false);
     case WM_PASTE: {
       std::wstring pasted;
-      return ClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
+      return ReadClipboardText(host, &pasted) && ReplaceSelection(pasted, false);
     }
   }
   return false;
@@ -220,7 +186,9 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
 }
 
 void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
+  if (WantsView(text)) return ShowInView(text, caret, userEdit);
   const bool hadFocus = inner && GetFocus() == inner;
+  LeaveView();
   if (HWND old = inner) {
     Native(EM_SETEVENTMASK, 0, 0);
     DetachInner();

@@ -39,6 +39,14 @@ void SkinRichEdit::ForgetFormats() {
 }
 
 void SkinRichEdit::SetText(const std::wstring& text) {
+  if (WantsView(text)) return ShowInView(text, 0, false);
+  if (view_) {
+    const bool hadFocus = GetFocus() == inner;
+    LeaveView();
+    MakeBox();
+    Layout();
+    if (hadFocus && inner) SetFocus(inner);
+  }
   // The same text again over unformatted text changes nothing but the
   // selection; Wine takes half a second to lay out 200 KB anew.
   const bool sameText = uniform_ && text == Text();

@@ -60,7 +60,7 @@ void SkinRichEdit::Layout() {
   GetClientRect(host, &r);
   MoveWindow(inner, 1, 1, std::max(0, static_cast<int>(r.right) - 2), std::max(0, static_cast<int>(r.bottom) - 2),
              TRUE);
-  NoteOrigin();
+  if (!view_) NoteOrigin();
 }
 
 void SkinRichEdit::Paint(HDC dc, const RECT& client) {
@@ -70,6 +70,7 @@ void SkinRichEdit::Paint(HDC dc, const RECT& client) {
 
 
 std::wstring SkinRichEdit::Text() {
+  if (view_) return view_->Text();
   std::wstring text = BoxText();
   if (!pending_.empty()) text.append(pending_, pendingAt_, std::wstring::npos);
   return text;
@@ -126,6 +127,7 @@ void SkinRichEdit::RedrawOn() {
 
 bool SkinRichEdit::Set(int number, intptr_t value) {
   if (!inner) return Control::Set(number, value);
+  if (view_) return ViewSet(number, value);
   if (number != SKIN_PROP_RICH_TEXT && number != SKIN_PROP_DEFAULT_FORMAT && number != SKIN_PROP_LINE_WRAP &&
       number != SKIN_PROP_READ_ONLY) {
     WriteMore(true);
@@ -170,6 +172,7 @@ bool SkinRichEdit::Set(int number, intptr_t value) {
 
 bool SkinRichEdit::Get(int number, intptr_t* value) {
   if (!inner) return Control::Get(number, value);
+  if (view_) return ViewGet(number, value);
   Flush();
   switch (number) {
     case SKIN_PROP_RICH_TEXT:
@@ -191,6 +194,7 @@ bool SkinRichEdit::Get(int number, intptr_t* value) {
 }
 
 CHARRANGE SkinRichEdit::Selection() {
+  if (view_) return CHARRANGE{view_->SelectionStart(), view_->SelectionEnd()};
   if (batch_) return selection_;
   CHARRANGE r = {0, 0};
   if (inner) Native(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
@@ -206,6 +210,7 @@ int SkinRichEdit::SelectionLength() {
 
 void SkinRichEdit::SetCaret(int pos) {
   if (!inner) return;
+  if (view_) return view_->Select(pos, pos);
   caretWanted_ = -1;
   if (pos > TextLength()) WriteMore(true);
   Quiet();
@@ -223,6 +228,7 @@ void SkinRichEdit::SetCaret(int pos) {
 
 void SkinRichEdit::SetSelectionLength(int length) {
   if (!inner) return;
+  if (view_) return view_->Select(view_->SelectionStart(), view_->SelectionStart() + std::max(0, length));
   if (Caret() + length > TextLength()) WriteMore(true);
   Quiet();
   caretMoved_ = true;
@@ -238,7 +244,8 @@ void SkinRichEdit::SetSelectionLength(int length) {
 }
 
 void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
-  if (!inner || !charFormat2W) return;
+  // The view draws highlights only.
+  if (!inner || !charFormat2W || view_) return;
   WriteMore(true);
   Quiet();
   CHARFORMAT2W cf;
@@ -262,6 +269,7 @@ void SkinRichEdit::SetSelectionFormat(const void* charFormat2W) {
 
 void SkinRichEdit::EnsureVisible(int pos) {
   if (!inner) return;
+  if (view_) return view_->EnsureVisible(pos);
   if (pos > TextLength()) WriteMore(true);
   Flush();
   Quiet();
@@ -294,6 +302,7 @@ void SkinRichEdit::EnsureVisible(int pos) {
 
 
 int SkinRichEdit::TextLength() {
+  if (view_) return view_->Length();
   GETTEXTLENGTHEX len = {GTL_PRECISE | GTL_NUMCHARS, 1200};
   return static_cast<int>(Native(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0));
 }
@@ -328,7 +337,24 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         RedrawOn();
       }
       return 0;
+    case kViewUndoBeyond:
+      UndoStep(wp != 0);
+      return 0;
     case WM_COMMAND:
+      if (view_ && reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {
+        uniform_ = false;
+        redoSteps_.clear();
+        // The handler reads the whole text back: show the edit first, and
+        // raise one change once the keys waiting are typed.
+        UpdateWindow(inner);
+        MSG next;
+        if (PeekMessageW(&next, nullptr, WM_KEYDOWN, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) {
+          SetTimer(host, kChangedTimer, 0, nullptr);
+        } else {
+          RaiseChanged();
+        }
+        return 0;
+      }
       if (reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {
         if (programWrites_ == 0) {
           uniform_ = false;
@@ -388,20 +414,22 @@ bool LeavesFormats(UINT msg) {
 }  // namespace
 
 bool SkinRichEdit::OnInnerMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
-  // Whatever reaches the box from outside sees it as if nothing had been
-  // deferred; drawing shows what is written so far.
-  if (NeedsWholeText(msg, wp)) WriteMore(true);
-  if (msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN) caretWanted_ = -1;
-  Flush();
-  if (LargeEditMessage(msg, wp, result)) return true;
-  if (!LeavesFormats(msg)) {
-    uniform_ = false;
-    if (highlighted_) NoteEdit();
+  if (!view_) {
+    // Whatever reaches the box from outside sees it as if nothing had been
+    // deferred; drawing shows what is written so far.
+    if (NeedsWholeText(msg, wp)) WriteMore(true);
+    if (msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN) caretWanted_ = -1;
+    Flush();
+    if (LargeEditMessage(msg, wp, result)) return true;
+    if (!LeavesFormats(msg)) {
+      uniform_ = false;
+      if (highlighted_) NoteEdit();
+    }
   }
   switch (msg) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
-      ShowHighlights();
+      if (!view_) ShowHighlights();
       return false;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -29,14 +29,19 @@
 //   over a long text swap in a new, empty box that takes the resulting text a
 //   part at a time; such an edit is one step of an undo list kept here, used
 //   when the box's own has nothing left.
+// - A very long text (rich_edit_view.cpp) is not given to Wine's rich edit at
+//   all: past a size the box shows it through its own view (text_view.h),
+//   which keeps only the text and draws the rows in view.
 #pragma once
 
 #include <richedit.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/win32/control.h"
+#include "toolkit/win32/text_view.h"
 
 namespace skinkit {
 
@@ -114,6 +119,16 @@ class SkinRichEdit final : public Control {
   // the message loop runs again. userEdit: raised as the user's edit.
   void SwapIn(const std::wstring& text, int caret, bool userEdit);
   std::vector<TextState> undoSteps_, redoSteps_;
+
+  // The box's own view of a very long text (rich_edit_view.cpp).
+  static bool WantsView(const std::wstring& text);
+  // The text shown through the view, in place of the native box or of an earlier view.
+  void ShowInView(const std::wstring& text, int caret, bool userEdit);
+  // The view goes; the caller makes the native box again.
+  void LeaveView();
+  bool ViewSet(int number, intptr_t value);
+  bool ViewGet(int number, intptr_t* value);
+  std::unique_ptr<TextView> view_;
   static constexpr UINT_PTR kWriteTimer = 1;
   // A user's edit of a long text raised once the keys waiting behind it are typed.
   static constexpr UINT_PTR kChangedTimer = 2;
