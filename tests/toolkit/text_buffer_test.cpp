@@ -231,21 +231,45 @@ TEST(TextBufferTest, TypingAndDeletingRunsAreOneUndoStepEach) {
     int selectedStart, selectedEnd;
   };
   const Case cases[] = {
-      {"letters typed one after another", u"", {{0, 0, u"a", kType}, {1, 1, u"b", kType}, {2, 2, u"c", kType}},
-       {u""}, 0, 0},
-      {"a letter over a selection, then more", u"hello",
-       {{5, 5, u"!", kType}, {0, 5, u"x", kType}, {1, 1, u"y", kType}}, {u"hello!", u"hello"}, 0, 5},
+      {"letters typed one after another",
+       u"",
+       {{0, 0, u"a", kType}, {1, 1, u"b", kType}, {2, 2, u"c", kType}},
+       {u""},
+       0,
+       0},
+      {"a letter over a selection, then more",
+       u"hello",
+       {{5, 5, u"!", kType}, {0, 5, u"x", kType}, {1, 1, u"y", kType}},
+       {u"hello!", u"hello"},
+       0,
+       5},
       {"the caret moved between letters", u"", {{0, 0, u"a", kType}, {0, 0, u"b", kType}}, {u"a", u""}, 0, 0},
-      {"a group break between letters", u"",
-       {{0, 0, u"a", kType}, {1, 1, u"b", kType, true}, {2, 2, u"c", kType}}, {u"a", u""}, 1, 1},
+      {"a group break between letters",
+       u"",
+       {{0, 0, u"a", kType}, {1, 1, u"b", kType, true}, {2, 2, u"c", kType}},
+       {u"a", u""},
+       1,
+       1},
       {"backspaces", u"abcd", {{3, 4, u"", kBack}, {2, 3, u"", kBack}, {1, 2, u"", kBack}}, {u"abcd"}, 1, 4},
-      {"backspace over a pair", u"a\U0001F600\U0001F601", {{4, 5, u"", kBack}, {2, 3, u"", kBack}},
-       {u"a\U0001F600\U0001F601"}, 1, 5},
+      {"backspace over a pair",
+       u"a\U0001F600\U0001F601",
+       {{4, 5, u"", kBack}, {2, 3, u"", kBack}},
+       {u"a\U0001F600\U0001F601"},
+       1,
+       5},
       {"deletes", u"abcd", {{1, 2, u"", kForward}, {1, 2, u"", kForward}}, {u"abcd"}, 1, 3},
-      {"delete after the caret moved", u"abcd", {{1, 2, u"", kForward}, {0, 1, u"", kForward}},
-       {u"acd", u"abcd"}, 0, 1},
-      {"typing then backspace", u"", {{0, 0, u"a", kType}, {1, 1, u"b", kType}, {1, 2, u"", kBack}}, {u"ab", u""},
-       1, 2},
+      {"delete after the caret moved",
+       u"abcd",
+       {{1, 2, u"", kForward}, {0, 1, u"", kForward}},
+       {u"acd", u"abcd"},
+       0,
+       1},
+      {"typing then backspace",
+       u"",
+       {{0, 0, u"a", kType}, {1, 1, u"b", kType}, {1, 2, u"", kBack}},
+       {u"ab", u""},
+       1,
+       2},
       {"backspace then delete", u"abc", {{2, 3, u"", kBack}, {1, 2, u"", kForward}}, {u"ab", u"abc"}, 1, 2},
       {"other edits", u"", {{0, 0, u"a", EditKind::Other}, {1, 1, u"b", EditKind::Other}}, {u"a", u""}, 1, 1},
   };
@@ -302,7 +326,7 @@ TEST(TextBufferTest, TheUndoHistoryKeepsTheLatestStepsWhenItIsFull) {
   TextBuffer buffer;
   std::vector<std::u16string> states = {u""};
   for (int i = 0; i < 500; ++i) {
-    buffer.Replace(i, i, u"x", EditKind::Other);
+    buffer.Replace(i, i, std::u16string(1, static_cast<char16_t>(0x4e00 + i)), EditKind::Other);
     states.push_back(buffer.Chars());
   }
   int start, end, undone = 0;
@@ -404,12 +428,15 @@ TEST(TextBufferTest, WordsForDoubleClicksAndCtrlArrows) {
     int pos, start, end;
   };
   const Click clicks[] = {
-      {0, 0, 7},    {3, 0, 7},
-      {7, 7, 9},    {10, 9, 12},
+      {0, 0, 7},     // a word with an underscore
+      {3, 0, 7},     // the same from its middle
+      {7, 7, 9},     // spaces
+      {10, 9, 12},   // punctuation
       {16, 13, 16},  // past the line's end: the word before
       {17, 17, 18},  // an empty line: its break
-      {19, 18, 21}, {21, 21, 22},
-      {23, 22, 23},
+      {19, 18, 21},  // CJK letters after a Latin one
+      {21, 21, 22},  // CJK punctuation
+      {23, 22, 23},  // the text's end: the word before
   };
   for (const Click& c : clicks) {
     EXPECT_EQ(buffer.WordStart(c.pos), c.start) << c.pos;
@@ -417,8 +444,16 @@ TEST(TextBufferTest, WordsForDoubleClicksAndCtrlArrows) {
   }
 
   std::vector<int> forward, backward;
-  for (int pos = 0; pos < buffer.Length();) forward.push_back(pos = buffer.NextWord(pos));
-  for (int pos = buffer.Length(); pos > 0;) backward.push_back(pos = buffer.PreviousWord(pos));
+  for (int pos = 0; pos < buffer.Length();) {
+    int next = buffer.NextWord(pos);
+    ASSERT_GT(next, pos);
+    forward.push_back(pos = next);
+  }
+  for (int pos = buffer.Length(); pos > 0;) {
+    int next = buffer.PreviousWord(pos);
+    ASSERT_LT(next, pos);
+    backward.push_back(pos = next);
+  }
   EXPECT_EQ(forward, (std::vector<int>{9, 13, 16, 17, 18, 21, 22, 23}));
   EXPECT_EQ(backward, (std::vector<int>{22, 21, 18, 17, 16, 13, 9, 0}));
   EXPECT_EQ(buffer.NextWord(4), 9);
