@@ -1,6 +1,7 @@
 // Edits over many lines of the rich-text box are done by swapping in a new
-// native box that takes the resulting text a part at a time: the text, the
-// change event, the caret and Ctrl+Z must be what the box's own edit gives.
+// native box that takes the resulting text a part at a time, and a text past
+// 100,000 lines lives in the box's own view: either way the text, the change
+// event, the caret and Ctrl+Z must be what the box's own edit gives.
 #include <string>
 #include <vector>
 
@@ -8,52 +9,34 @@
 
 namespace {
 
-void SetKeyDown(int vk, bool down) {
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[vk] = down ? 0x80 : 0;
-  SetKeyboardState(state);
-}
-
-class LargeEditTest : public RichBoxTest {
+// Lines of the text: 3,000 for the native box, 120,000 for the view.
+class LinesTest : public RichBoxTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
-    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(10000 + i) + "\r\n";  // 3,000 lines
-  }
-  // The box the user sees: after a swap the old one lingers hidden until the loop runs.
-  HWND Box() {
-    for (HWND child = GetWindow(Host(rich), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (IsWindowVisible(child)) return child;
-    }
-    return nullptr;
-  }
-  // A key as the keyboard sends it, under the given Ctrl state.
-  void Press(int vk, bool ctrl = false, wchar_t character = 0) {
-    HWND box = Box();
-    SetFocus(box);
-    SetKeyDown(VK_CONTROL, ctrl);
-    SendMessageW(box, WM_KEYDOWN, vk, 1);
-    if (character) SendMessageW(box, WM_CHAR, character, 1);
-    SendMessageW(box, WM_KEYUP, vk, 1 | 0xC0000000);
-    SetKeyDown(VK_CONTROL, false);
-  }
-  void PumpFor(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    while (GetTickCount() < end) {
-      Pump();
-      Sleep(5);
-    }
-  }
-  int ChangeEvents() {
-    int n = 0;
-    for (const auto& e : EventsOf(rich)) n += e.event == SKIN_EVENT_CHANGED ? 1 : 0;
-    return n;
+  void MakeText(int lines) {
+    for (int i = 0; i < lines; ++i) text += "line " + std::to_string(10000 + i) + "\r\n";
   }
   std::string text;
 };
 
-TEST_F(LargeEditTest, EachWayOfReplacingEverythingGivesItsTextAndCtrlZBringsTheOldBack) {
+class LargeEditTest : public LinesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
+    MakeText(3000);
+  }
+};
+
+class WholeTextEditTest : public LinesTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RichBoxTest::SetUp());
+    MakeText(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(NativeBoxAndView, WholeTextEditTest, ::testing::Values(3000, 120000));
+
+TEST_P(WholeTextEditTest, EachWayOfReplacingEverythingGivesItsTextAndCtrlZBringsTheOldBack) {
   struct Case {
     const char* name;
     int vk;
@@ -123,25 +106,18 @@ TEST_F(LargeEditTest, SelectAllWhileTheTextGoesInCoversTheWholeText) {
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), "");
 }
 
-TEST_F(LargeEditTest, ALongCopyPutsThePlainTextOnTheClipboard) {
+TEST_P(WholeTextEditTest, ALongCopyPutsThePlainTextOnTheClipboard) {
   SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
   PumpFor(1500);
   Press('A', true);
   Press('C', true);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  std::wstring copied;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    copied = static_cast<const wchar_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  EXPECT_EQ(copied, std::wstring(text.begin(), text.end()));
+  EXPECT_EQ(ClipboardUnicode(), std::wstring(text.begin(), text.end()));
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
 }
 
 // The whole text replaced as the user's edit, short or long: one change event
 // and one Ctrl+Z step, which brings the old text back.
-TEST_F(LargeEditTest, ATypedWholeTextIsOneUndoStep) {
+TEST_P(WholeTextEditTest, ATypedWholeTextIsOneUndoStep) {
   const std::string longer = text + text + text;  // past the swap's threshold
   for (const std::string& before : {std::string("one\r\ntwo"), longer}) {
     SCOPED_TRACE(before.size());
@@ -160,7 +136,7 @@ TEST_F(LargeEditTest, ATypedWholeTextIsOneUndoStep) {
 
 // A read-only box takes no typing, paste or deletion, but still copies a long
 // selection the fast way.
-TEST_F(LargeEditTest, AReadOnlyBoxCopiesButTakesNoEdit) {
+TEST_P(WholeTextEditTest, AReadOnlyBoxCopiesButTakesNoEdit) {
   SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
   api.Control_SendMessage(rich, SKIN_MSG_SET, SKIN_PROP_READ_ONLY, 1);
   EXPECT_EQ(api.Control_SendMessage(rich, SKIN_MSG_GET, SKIN_PROP_READ_ONLY, 0), 1);
@@ -171,14 +147,7 @@ TEST_F(LargeEditTest, AReadOnlyBoxCopiesButTakesNoEdit) {
   Press('V', true);
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
   Press('C', true);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  std::wstring copied;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    copied = static_cast<const wchar_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  EXPECT_EQ(copied, std::wstring(text.begin(), text.end()));
+  EXPECT_EQ(ClipboardUnicode(), std::wstring(text.begin(), text.end()));
 }
 
 }  // namespace

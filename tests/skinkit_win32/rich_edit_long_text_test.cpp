@@ -25,13 +25,6 @@ class LongTextTest : public RichBoxTest {
         SendMessageW(box, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(&wide[0]))));
     return std::string(wide.begin(), wide.end());
   }
-  void PumpFor(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    while (GetTickCount() < end) {
-      Pump();
-      Sleep(5);
-    }
-  }
   std::string text;
 };
 

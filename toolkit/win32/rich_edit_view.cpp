@@ -70,8 +70,14 @@ void SkinRichEdit::ShowInView(const std::wstring& text, int caret, bool userEdit
 
 void SkinRichEdit::LeaveView() {
   if (!view_) return;
-  if (HWND old = DetachInner()) DestroyWindow(old);
-  view_.reset();
+  // The view may be inside one of its own handlers (Ctrl+Z past its first
+  // step): it goes with the swapped-out boxes, once the loop runs again.
+  if (HWND old = DetachInner()) {
+    ShowWindow(old, SW_HIDE);
+    oldBoxes_.push_back(old);
+    SetTimer(host, kDestroyTimer, 0, nullptr);
+  }
+  oldViews_.push_back(std::move(view_));
 }
 
 bool SkinRichEdit::ViewSet(int number, intptr_t value) {

@@ -320,7 +320,10 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
           DestroyWindow(oldBoxes_.back());
           oldBoxes_.pop_back();
         }
-        if (oldBoxes_.empty()) KillTimer(host, kDestroyTimer);
+        if (oldBoxes_.empty()) {
+          KillTimer(host, kDestroyTimer);
+          oldViews_.clear();
+        }
         return 0;
       }
       if (wp != kWriteTimer) break;

@@ -129,6 +129,7 @@ class SkinRichEdit final : public Control {
   bool ViewSet(int number, intptr_t value);
   bool ViewGet(int number, intptr_t* value);
   std::unique_ptr<TextView> view_;
+  std::vector<std::unique_ptr<TextView>> oldViews_;  // their windows wait in oldBoxes_
   static constexpr UINT_PTR kWriteTimer = 1;
   // A user's edit of a long text raised once the keys waiting behind it are typed.
   static constexpr UINT_PTR kChangedTimer = 2;

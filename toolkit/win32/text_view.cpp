@@ -605,10 +605,7 @@ void TextView::PlaceCaret() {
     SetCaretPos(-100, -100);
 }
 
-void TextView::Paint() {
-  theme::BufferedPaint paint(hwnd_);
-  HDC dc = paint.dc();
-  const RECT& client = paint.client();
+void TextView::Paint(HDC dc, const RECT& client) {
   theme::Fill(dc, client, GetSysColor(COLOR_WINDOW));
   HGDIOBJ old = SelectObject(dc, font_);
   RowRef r = top_;
@@ -695,7 +692,17 @@ void TextView::PaintRow(HDC dc, const RowRef& r, int y, int width) {
 
 LRESULT TextView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_PAINT: Paint(); return 0;
+    case WM_PAINT: {
+      theme::BufferedPaint paint(hwnd_);
+      Paint(paint.dc(), paint.client());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      Paint(reinterpret_cast<HDC>(wp), client);
+      return 0;
+    }
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
       rowCache_.clear();

@@ -103,7 +103,7 @@ class TextView {
   int PreviousPos(int pos) const;
 
   // Drawing.
-  void Paint();
+  void Paint(HDC dc, const RECT& client);
   void PaintRow(HDC dc, const RowRef& r, int y, int width);
   void PlaceCaret();
 
