@@ -388,12 +388,15 @@ void TextView::UpdateScrollBars() {
   v.nPage = static_cast<UINT>(VisibleRows());
   v.nPos = top_.line;
   SetScrollInfo(hwnd_, SB_VERT, &v, TRUE);
+  // Wrapped lines never need one.
+  ShowScrollBar(hwnd_, SB_HORZ, !wrap_);
+  if (wrap_) return;
   SCROLLINFO h = {};
   h.cbSize = sizeof h;
   h.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  h.nMax = wrap_ ? 0 : widest_ + 2 * kMargin;
+  h.nMax = widest_ + 2 * kMargin;
   h.nPage = static_cast<UINT>(std::max<LONG>(0, client.right));
-  h.nPos = wrap_ ? 0 : scrollX_;
+  h.nPos = scrollX_;
   SetScrollInfo(hwnd_, SB_HORZ, &h, TRUE);
 }
 
@@ -443,15 +446,14 @@ void TextView::ReplaceSelection(const std::u16string& with, EditKind kind) {
   const int start = SelectionStart(), end = SelectionEnd();
   if (start == end && with.empty()) return;
   caret_ = anchor_ = buffer_.Replace(start, end, with, kind);
-  Edited();
+  Edited(start, caret_);
 }
 
-void TextView::Edited() {
+void TextView::Edited(int start, int end) {
   desiredX_ = -1;
   rowCache_.clear();
   // Lines only ever widen the scroll range between whole-text writes.
-  const int from = buffer_.LineOf(SelectionStart());
-  NoteWidth(from);
+  for (int line = buffer_.LineOf(start), last = buffer_.LineOf(end); line <= last; ++line) NoteWidth(line);
   UpdateScrollBars();
   ShowCaret(false);
   PlaceCaret();
@@ -481,7 +483,7 @@ void TextView::Undo(bool redo) {
   }
   anchor_ = start;
   caret_ = end;
-  Edited();
+  Edited(start, end);
 }
 
 void TextView::Copy() {

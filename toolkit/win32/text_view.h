@@ -92,7 +92,8 @@ class TextView {
   // Editing.
   void MoveCaret(int pos, bool extend);
   void ReplaceSelection(const std::u16string& with, EditKind kind);
-  void Edited();
+  // After an edit that left [start, end) as the new text.
+  void Edited(int start, int end);
   void Undo(bool redo);
   void Copy();
   void Paste();
