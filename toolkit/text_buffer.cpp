@@ -10,8 +10,11 @@
 namespace skinkit {
 namespace {
 
-// A step may hold a whole 10 MB text, so the history is kept short.
+// A step may hold a whole 10 MB text, so the history is kept short, and
+// within a budget of units that a 32-bit process can spare (the newest step
+// always stays).
 constexpr size_t kUndoSteps = 200;
+constexpr size_t kUndoUnits = 64u << 20;
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -145,7 +148,13 @@ int TextBuffer::Replace(int start, int end, const std::u16string& text, EditKind
     last->removed += removed;
   } else {
     undo_.push_back(Step{start, std::move(removed), text, kind});
-    if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+    size_t units = 0;
+    for (const Step& step : undo_) units += step.removed.size() + step.inserted.size();
+    size_t drop = 0;
+    for (; undo_.size() - drop > 1 && (undo_.size() - drop > kUndoSteps || units > kUndoUnits); ++drop) {
+      units -= undo_[drop].removed.size() + undo_[drop].inserted.size();
+    }
+    undo_.erase(undo_.begin(), undo_.begin() + drop);
   }
   joinable_ = kind != EditKind::Other;
   return start + static_cast<int>(text.size());
