@@ -90,6 +90,20 @@ TEST_F(TextViewTest, KeysEditAtTheCaretAndUndoTakesRunsBackAStepAtATime) {
   EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text.substr(0, 13) + "abline" + text.substr(17));
 }
 
+TEST_F(TextViewTest, ADoubleClickSelectsAWordAndAThirdClickItsLine) {
+  SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
+  const LPARAM onFirstWord = MAKELPARAM(10, 5);
+  SendMessageW(Box(), WM_LBUTTONDOWN, MK_LBUTTON, onFirstWord);
+  SendMessageW(Box(), WM_LBUTTONUP, 0, onFirstWord);
+  SendMessageW(Box(), WM_LBUTTONDBLCLK, MK_LBUTTON, onFirstWord);
+  SendMessageW(Box(), WM_LBUTTONUP, 0, onFirstWord);
+  EXPECT_EQ(api.RichEdit_GetCaret(rich), 0);
+  EXPECT_EQ(api.RichEdit_GetSelectionLength(rich), 4);
+  SendMessageW(Box(), WM_LBUTTONDOWN, MK_LBUTTON, onFirstWord);
+  SendMessageW(Box(), WM_LBUTTONUP, 0, onFirstWord);
+  EXPECT_EQ(api.RichEdit_GetSelectionLength(rich), kLinePositions);
+}
+
 TEST_F(TextViewTest, CopiesAndPastesUnicodeTextWithItsBreaks) {
   SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
   api.RichEdit_SetCaret(rich, 5);

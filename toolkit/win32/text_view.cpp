@@ -729,6 +729,17 @@ LRESULT TextView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd_);
       const int pos = HitTest(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+      if (GetMessageTime() - lastDoubleClick_ <= static_cast<LONG>(GetDoubleClickTime())) {
+        // A third click selects the line with its break, as the native box does.
+        const int line = buffer_.LineOf(pos);
+        anchor_ = buffer_.LineStart(line);
+        caret_ = std::min(buffer_.Length(), buffer_.LineEnd(line) + 1);
+        lastDoubleClick_ = -1000000;
+        buffer_.BreakUndoGroup();
+        PlaceCaret();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
+      }
       MoveCaret(pos, (wp & MK_SHIFT) != 0);
       dragging_ = true;
       SetCapture(hwnd_);
@@ -770,6 +781,7 @@ LRESULT TextView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const int pos = HitTest(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
       anchor_ = buffer_.WordStart(pos);
       caret_ = buffer_.WordEnd(pos);
+      lastDoubleClick_ = GetMessageTime();
       buffer_.BreakUndoGroup();
       PlaceCaret();
       InvalidateRect(hwnd_, nullptr, FALSE);

@@ -118,6 +118,7 @@ class TextView {
   bool dragging_ = false;
   wchar_t highSurrogate_ = 0;
   int wheelRest_ = 0;
+  LONG lastDoubleClick_ = -1000000;  // message time, for a third click
 
   RowRef top_;
   int scrollX_ = 0;
