@@ -65,20 +65,26 @@ alive() {
   [ -n "$state" ] && [[ $state != Z* ]]
 }
 
+# Xvfb picks a free display itself (-displayfd): two scripts that start at
+# the same moment cannot take one number.
 start_display() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && { log "display $DISPLAY"; return 0; }
-      sleep 0.1
-    done
-    fail "Xvfb did not start on :$n"
+  local n=
+  : >"$e2e_work/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$e2e_work/xvfb.display" >"$e2e_work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    n=$(head -1 "$e2e_work/xvfb.display")
+    [ -n "$n" ] && break
+    alive "$xvfb_pid" || fail "Xvfb ended: $(tail -3 "$e2e_work/xvfb.log")"
+    sleep 0.1
   done
-  fail "no free display number"
+  [ -n "$n" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && { log "display $DISPLAY"; return 0; }
+    sleep 0.1
+  done
+  fail "Xvfb did not start on :$n"
 }
 
 # A copy of the dist folder; with "with-data" its Data folder stays, else it goes.
