@@ -13,15 +13,6 @@ source "$(dirname "$0")/lib.sh"
 # The subject box on the work page (832 x 202 at 75,84), a point inside it.
 readonly kSubjectBoxX=$((11 + 75 + 400)) kSubjectBoxY=$((124 + 84 + 100))
 
-# The clipboard helper, built for the Wine side of this build.
-case $VINTREL_WINE_BUILD in
-  win32) cc=i686-w64-mingw32-gcc ;;
-  *) cc=x86_64-w64-mingw32-gcc ;;
-esac
-clip_exe=$e2e_work/clipboard_text.exe
-"$cc" -O1 -o "$clip_exe" "$e2e_root/tests/e2e/clipboard_text.c" || fail "could not build the clipboard helper with $cc"
-clipboard() { "$VINTREL_WINE" "$clip_exe" "$1" "Z:$2" 2>/dev/null; }
-
 start_display
 
 # ---- Text outside GBK, pasted ----------------------------------------------

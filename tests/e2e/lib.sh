@@ -65,6 +65,18 @@ alive() {
   [ -n "$state" ] && [[ $state != Z* ]]
 }
 
+# `clipboard get FILE` / `clipboard set FILE`: the Wine clipboard's Unicode
+# text as UTF-8 in a file, through a helper built for this build's Wine side
+# on first use.
+clipboard() {
+  local exe=$e2e_work/clipboard_text.exe cc=x86_64-w64-mingw32-gcc
+  [ "$VINTREL_WINE_BUILD" = win32 ] && cc=i686-w64-mingw32-gcc
+  if [ ! -x "$exe" ]; then
+    "$cc" -O1 -o "$exe" "$e2e_root/tests/e2e/clipboard_text.c" || fail "could not build the clipboard helper with $cc"
+  fi
+  "$VINTREL_WINE" "$exe" "$1" "Z:$2" 2>/dev/null
+}
+
 # Xvfb picks a free display itself (-displayfd): two scripts that start at
 # the same moment cannot take one number.
 start_display() {

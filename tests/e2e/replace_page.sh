@@ -18,14 +18,6 @@ readonly kCopyButtonX=$((11 + 667 + 60)) kApplyButtonX=$((11 + 787 + 60)) kPageB
 readonly kPreviewX=$((11 + 75 + 400)) kPreviewY=$((124 + 84 + 200))
 readonly kSubjectBoxX=$((11 + 75 + 400)) kSubjectBoxY=$((124 + 84 + 100))
 
-case $VINTREL_WINE_BUILD in
-  win32) cc=i686-w64-mingw32-gcc ;;
-  *) cc=x86_64-w64-mingw32-gcc ;;
-esac
-clip_exe=$e2e_work/clipboard_text.exe
-"$cc" -O1 -o "$clip_exe" "$e2e_root/tests/e2e/clipboard_text.c" || fail "could not build the clipboard helper with $cc"
-clipboard() { "$VINTREL_WINE" "$clip_exe" "$1" "Z:$2" 2>/dev/null; }
-
 wait_for_clipboard() {
   local want=$1 deadline=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
