@@ -434,6 +434,7 @@ void TextView::Select(int anchor, int caret) {
 
 void TextView::MoveCaret(int pos, bool extend) {
   caret_ = Clamp(pos);
+  desiredX_ = -1;
   if (!extend) anchor_ = caret_;
   buffer_.BreakUndoGroup();
   ShowCaret(false);
@@ -535,6 +536,7 @@ void TextView::OnKey(WPARAM key) {
       return MoveCaret(key == VK_HOME ? starts[r.row] : end, shift);
     }
     case VK_DELETE:
+      if (readOnly_) return;
       if (shift && !ctrl) {
         Copy();
         return ReplaceSelection(u"", EditKind::Other);
@@ -546,6 +548,7 @@ void TextView::OnKey(WPARAM key) {
       buffer_.BreakUndoGroup();
       return ReplaceSelection(u"", EditKind::Other);
     case VK_BACK:
+      if (readOnly_) return;
       if (SelectionEnd() == SelectionStart()) {
         caret_ = ctrl ? buffer_.PreviousWord(caret_) : PreviousPos(caret_);
         return ReplaceSelection(u"", ctrl ? EditKind::Other : EditKind::DeleteBack);
