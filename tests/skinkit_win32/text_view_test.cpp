@@ -104,6 +104,20 @@ TEST_F(TextViewTest, ADoubleClickSelectsAWordAndAThirdClickItsLine) {
   EXPECT_EQ(api.RichEdit_GetSelectionLength(rich), kLinePositions);
 }
 
+TEST_F(TextViewTest, AReadOnlyViewMovesTheCaretButNeitherDeletesNorSelects) {
+  SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
+  api.Control_SendMessage(rich, SKIN_MSG_SET, SKIN_PROP_READ_ONLY, 1);
+  api.RichEdit_SetCaret(rich, 5);
+  for (int key : {VK_BACK, VK_DELETE}) {
+    Press(key);
+    EXPECT_EQ(api.RichEdit_GetCaret(rich), 5);
+    EXPECT_EQ(api.RichEdit_GetSelectionLength(rich), 0);
+  }
+  Press(VK_DOWN);
+  EXPECT_EQ(api.RichEdit_GetCaret(rich), 5 + kLinePositions);
+  EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
+}
+
 TEST_F(TextViewTest, CopiesAndPastesUnicodeTextWithItsBreaks) {
   SetText(rich, SKIN_PROP_RICH_TEXT, text.c_str());
   api.RichEdit_SetCaret(rich, 5);
