@@ -56,5 +56,7 @@ for build in "${builds[@]}"; do
     tests/e2e/large_subject.sh tests/e2e/replace_page.sh; do
     tagged "$build" "$check" "build/$build/dist"
   done
+  # The same at 11 MB, where the box shows the text through its own view.
+  tagged "$build" tests/e2e/large_subject.sh "build/$build/dist" 500000
 done
 step "all tests passed (Windows builds run: ${builds[*]})"
