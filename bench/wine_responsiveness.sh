@@ -32,8 +32,11 @@
 #   ("替换 50000 处": the preview made, written and highlighted), the one
 #   second's wait included; and a letter typed 0.1 s after the preview run of
 #   an earlier keystroke began, until its handler has written it to config.ini;
-# - large-10mb: the same start, key, tick and select-all Delete with 500,000
-#   lines (11 MB), and the process's peak memory.
+# - large-10mb, once a run: with 500,000 lines (11 MB, 500,000 matches) the
+#   start, the key during it, tick to count ("找到 500000 处匹配项："), Ctrl+A
+#   then Delete, Backspace, a letter and Ctrl+V of 1 MB each with its Ctrl+Z
+#   (until source.dat has the size wanted), the burst, and the process's peak
+#   memory after the start and after the edits.
 # Screen changes are watched with bench/x11_probe.c (every 2 ms), files with
 # stat (every 2 ms and the cost of a stat); a figure
 # that never came within its time-out is printed as "none in N s".
@@ -75,9 +78,11 @@ start_probe() {
   probe_pid=$!
   while ! grep -q ready "$probe_out"; do sleep 0.01; done
 }
-# The last time the probe printed, or empty.
+# The last time the probe printed, or empty. Called in $(...), where `wait`
+# returns at once (the probe is no child there): watch /proc for its end.
 probe_last() {
-  wait "$probe_pid" 2>/dev/null || true
+  local _ state
+  while read -r _ _ state _ 2>/dev/null <"/proc/$probe_pid/stat" && [ "$state" != Z ]; do sleep 0.002; done
   grep -v ready "$probe_out" | tail -1 || true
 }
 
@@ -234,12 +239,18 @@ select_all_cases() {
 }
 
 typing_burst() {
-  local t0 t1 tlast shown_first shown_last i want
   start_with 50000 '\d+'
   wait_until_idle 3 600
+  burst_in_box "1 MB"
+  close_app
+}
+
+# 20 letters at 10 a second at the start of the subject box's text.
+burst_in_box() {
+  local name=$1 t0 t1 tlast shown_first shown_last i want
   click_at $((kSubjectX + 60)) $((kSubjectY + 8))
   xdotool key ctrl+Home
-  wait_until_idle 2
+  wait_until_idle 2 900
   want=$(( $(stat -c %s "$app/Data/source.dat") + 20 ))
   start_probe first $((kSubjectX + 2)) $((kSubjectY + 2)) 300 14 20
   t0=$(now)
@@ -253,8 +264,7 @@ typing_burst() {
   shown_last=$(probe_last)
   while [ "$(stat -c %s "$app/Data/source.dat")" != "$want" ]; do sleep 0.002; done
   t1=$(now)
-  close_app
-  say "20 letters at 10 a second into a 1 MB subject: the first shown $(ms_between "$t0" "$shown_first") ms, the last $(ms_between "$tlast" "$shown_last") ms; all 20 in source.dat $(ms_between "$tlast" "$t1") ms after the last"
+  say "20 letters at 10 a second into a $name subject: the first shown $([ -n "$shown_first" ] && ms_between "$t0" "$shown_first" || echo 'none in 20 s') ms, the last $([ -n "$shown_last" ] && ms_between "$tlast" "$shown_last" || echo 'none in 20 s') ms; all 20 in source.dat $(ms_between "$tlast" "$t1") ms after the last"
 }
 
 wheel_scroll() {
@@ -274,8 +284,22 @@ wheel_scroll() {
   say "a wheel click down over a 1 MB subject, 50,000 matches highlighted, until the box shows it: ${shown[*]} ms"
 }
 
+# From a key until source.dat has `want` bytes; prints the figure.
+key_to_size() {
+  local want=$1 t0 deadline
+  shift
+  t0=$(now)
+  deadline=$(awk -v t="$t0" 'BEGIN { printf "%.3f", t + 120 }')
+  xdotool key "$@"
+  while [ "$(stat -c %s "$app/Data/source.dat")" != "$want" ]; do
+    awk -v t="$(now)" -v d="$deadline" 'BEGIN { exit !(t > d) }' && { echo 'none in 120 s'; return 0; }
+    sleep 0.002
+  done
+  ms_between "$t0" "$(now)"
+}
+
 large_10mb() {
-  local t0 t1 peak
+  local t0 t1 peak full key edit undo
   app=$e2e_work/app-10mb
   copy_dist "$dist" "$app" with-data
   write_config "$app" 'Pattern=\d+'
@@ -289,11 +313,46 @@ large_10mb() {
   click_at $((kSubjectX + 60)) $((kSubjectY + 8))
   say "10 MB: a key during the start: $(key_to_file ctrl+Home Q) ms"
   if ! wait_until_idle 3 900 2>/dev/null || ! alive "$app_pid"; then say "10 MB: the program ended or stayed busy"; return 0; fi
-  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo '?')
-  xdotool key ctrl+a
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo 0)
+  say "10 MB: peak memory after the start $((peak / 1024)) MB"
+
+  # Tick to count, as tick_to_count: the pattern goes from `\d+x` (no match) back to `\d+`.
+  click_at "$kPatternBoxX" "$kPatternBoxY"
   sleep 0.3
-  say "10 MB: select all, Delete: $(timeout_s=120 key_to_file Delete) ms; peak memory $((peak / 1024)) MB"
-  alive "$app_pid" && close_app
+  xdotool key End
+  xdotool type x
+  sleep 1.5
+  wait_until_idle 3 900
+  start_probe changes "$kStatusX" "$kStatusY" "$kStatusW" "$kStatusH" 600
+  xdotool key BackSpace
+  t0=$(now)
+  sleep 1.2
+  wait_until_idle 3 900
+  kill "$probe_pid" 2>/dev/null || true
+  t1=$(probe_last)
+  screenshot "$e2e_artifacts/responsiveness-10mb-count.png"
+  say "10 MB: tick to count (500,000 matches listed and highlighted): $([ -n "$t1" ] && ms_between "$t0" "$t1" 1.0 || echo none) ms"
+
+  # 1 MB to paste, put on the clipboard as another program would.
+  subject_lines 50000 >"$e2e_work/paste.txt"
+  clipboard set "$e2e_work/paste.txt"
+  full=$(stat -c %s "$app/Data/source.dat")
+  click_at $((kSubjectX + 60)) $((kSubjectY + 8))
+  for key in Delete BackSpace x ctrl+v; do
+    xdotool key ctrl+a
+    sleep 0.3
+    edit=$(key_to_size "$([ "$key" = ctrl+v ] && stat -c %s "$e2e_work/paste.txt" || ([ "$key" = x ] && echo 1 || echo 0))" "$key")
+    undo=$(key_to_size "$full" ctrl+z)
+    say "10 MB: select all, $key: $edit ms; Ctrl+Z until source.dat is back: $undo ms"
+    sleep 1.5
+    wait_until_idle 3 900
+  done
+  screenshot "$e2e_artifacts/responsiveness-10mb-edits.png"
+  burst_in_box "10 MB"
+  alive "$app_pid" || { say "10 MB: the program ended"; return 0; }
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo 0)
+  say "10 MB: peak memory after the edits $((peak / 1024)) MB"
+  close_app
 }
 
 replace_preview() {
@@ -367,7 +426,7 @@ for m in $which; do
     burst) typing_burst ;;
     scroll) wheel_scroll ;;
     replace) replace_preview ;;
-    large-10mb) large_10mb ;;
+    large-10mb) for i in $(seq 1 "$runs"); do large_10mb; done ;;
     *) fail "no measurement named $m" ;;
   esac
 done
