@@ -185,12 +185,9 @@ bool SkinRichEdit::LargeEditMessage(UINT msg, WPARAM wp, LRESULT* result) {
   return false;
 }
 
-void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
-  if (WantsView(text)) return ShowInView(text, caret, userEdit);
-  const bool hadFocus = inner && GetFocus() == inner;
-  LeaveView();
+void SkinRichEdit::RetireInner() {
   if (HWND old = inner) {
-    Native(EM_SETEVENTMASK, 0, 0);
+    if (!view_) Native(EM_SETEVENTMASK, 0, 0);
     DetachInner();
     ShowWindow(old, SW_HIDE);
     // Destroyed after the new box shows and the keys waiting are handled.
@@ -205,6 +202,13 @@ void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
   formatted_ = false;
   quiet_ = false;
   caretMoved_ = false;
+}
+
+void SkinRichEdit::SwapIn(const std::wstring& text, int caret, bool userEdit) {
+  if (WantsView(text)) return ShowInView(text, caret, userEdit);
+  const bool hadFocus = inner && GetFocus() == inner;
+  LeaveView();
+  RetireInner();
   MakeBox();
   if (!inner) return;
   Layout();

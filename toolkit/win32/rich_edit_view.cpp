@@ -31,25 +31,18 @@ bool SkinRichEdit::WantsView(const std::wstring& text) {
 void SkinRichEdit::ShowInView(const std::wstring& text, int caret, bool userEdit) {
   const bool hadFocus = inner && GetFocus() == inner;
   if (!view_) {
-    // Whatever the native box still had to do goes with it.
-    KillTimer(host, kWriteTimer);
-    pending_.clear();
-    pendingAt_ = 0;
-    caretWanted_ = -1;
-    ForgetFormats();
-    quiet_ = false;
-    caretMoved_ = false;
-    if (HWND old = inner) {
-      Native(EM_SETEVENTMASK, 0, 0);
-      DetachInner();
-      ShowWindow(old, SW_HIDE);
-      oldBoxes_.push_back(old);
-      SetTimer(host, kDestroyTimer, 0, nullptr);
-    }
+    RetireInner();
     view_ = std::make_unique<TextView>();
     MakeInner(TextView::ClassName(), WS_VSCROLL | WS_HSCROLL);
     if (!inner) {
+      // No view to be had: the native box, slow as it is, keeps the text.
       view_.reset();
+      MakeBox();
+      Layout();
+      ++programWrites_;
+      WriteIntoEmptyBox(text);
+      --programWrites_;
+      RaiseChanged();
       return;
     }
     view_->Attach(inner);
@@ -72,11 +65,7 @@ void SkinRichEdit::LeaveView() {
   if (!view_) return;
   // The view may be inside one of its own handlers (Ctrl+Z past its first
   // step): it goes with the swapped-out boxes, once the loop runs again.
-  if (HWND old = DetachInner()) {
-    ShowWindow(old, SW_HIDE);
-    oldBoxes_.push_back(old);
-    SetTimer(host, kDestroyTimer, 0, nullptr);
-  }
+  RetireInner();
   oldViews_.push_back(std::move(view_));
 }
 

@@ -118,6 +118,9 @@ class SkinRichEdit final : public Control {
   // A new box holding `text` with the caret at `caret`; the old one goes once
   // the message loop runs again. userEdit: raised as the user's edit.
   void SwapIn(const std::wstring& text, int caret, bool userEdit);
+  // The inner window hidden and destroyed once the loop runs again, with
+  // whatever the native box still had to do.
+  void RetireInner();
   std::vector<TextState> undoSteps_, redoSteps_;
 
   // The box's own view of a very long text (rich_edit_view.cpp).

@@ -536,25 +536,21 @@ void TextView::OnKey(WPARAM key) {
       return MoveCaret(key == VK_HOME ? starts[r.row] : end, shift);
     }
     case VK_DELETE:
+    case VK_BACK: {
       if (readOnly_) return;
-      if (shift && !ctrl) {
+      const bool back = key == VK_BACK;
+      if (!back && shift && !ctrl) {
         Copy();
         return ReplaceSelection(u"", EditKind::Other);
       }
       if (SelectionEnd() == SelectionStart()) {
-        caret_ = ctrl ? buffer_.NextWord(caret_) : NextPos(caret_);
-        return ReplaceSelection(u"", ctrl ? EditKind::Other : EditKind::DeleteForward);
+        if (back) caret_ = ctrl ? buffer_.PreviousWord(caret_) : PreviousPos(caret_);
+        else caret_ = ctrl ? buffer_.NextWord(caret_) : NextPos(caret_);
+        return ReplaceSelection(u"", ctrl ? EditKind::Other : back ? EditKind::DeleteBack : EditKind::DeleteForward);
       }
       buffer_.BreakUndoGroup();
       return ReplaceSelection(u"", EditKind::Other);
-    case VK_BACK:
-      if (readOnly_) return;
-      if (SelectionEnd() == SelectionStart()) {
-        caret_ = ctrl ? buffer_.PreviousWord(caret_) : PreviousPos(caret_);
-        return ReplaceSelection(u"", ctrl ? EditKind::Other : EditKind::DeleteBack);
-      }
-      buffer_.BreakUndoGroup();
-      return ReplaceSelection(u"", EditKind::Other);
+    }
     case VK_INSERT:
       if (ctrl) return Copy();
       if (shift) return Paste();
