@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "toolkit/win32/theme.h"
 
@@ -89,10 +90,21 @@ SkinReport::Cell* SkinReport::CellAt(int row, int column) {
   return &r[column];
 }
 
+// A workbench fills hundreds of thousands of cells in a row: the rows are
+// noted and those in view redrawn once, when the loop runs again.
 void SkinReport::RedrawRow(int row) {
-  int top = static_cast<int>(Native(LVM_GETTOPINDEX, 0, 0));
-  int page = static_cast<int>(Native(LVM_GETCOUNTPERPAGE, 0, 0));
-  if (row >= top && row <= top + page) Native(LVM_REDRAWITEMS, row, row);
+  if (redrawFrom_ > redrawTo_) PostMessageW(host, kRedrawRows, 0, 0);
+  redrawFrom_ = std::min(redrawFrom_, row);
+  redrawTo_ = std::max(redrawTo_, row);
+}
+
+void SkinReport::RedrawNotedRows() {
+  const int top = static_cast<int>(Native(LVM_GETTOPINDEX, 0, 0));
+  const int last = top + static_cast<int>(Native(LVM_GETCOUNTPERPAGE, 0, 0));
+  const int from = std::max(redrawFrom_, top), to = std::min(redrawTo_, last);
+  redrawFrom_ = INT_MAX;
+  redrawTo_ = -1;
+  if (from <= to) Native(LVM_REDRAWITEMS, from, to);
 }
 
 void SkinReport::InsertColumn(int index, const std::wstring& title, int width, int minWidth,
@@ -116,9 +128,32 @@ void SkinReport::InsertColumn(int index, const std::wstring& title, int width, i
   InvalidateRect(inner, nullptr, FALSE);
 }
 
+// Freeing 500,000 rows' cells takes a tenth of a second that a keystroke
+// would wait for: they go on a thread of their own.
+void SkinReport::FreeElsewhere(std::vector<Row>&& rows) {
+  if (rows.empty()) return;
+  auto* gone = new std::vector<Row>(std::move(rows));
+  auto free = [](LPVOID p) -> DWORD {
+    delete static_cast<std::vector<Row>*>(p);
+    return 0;
+  };
+  if (HANDLE thread = CreateThread(nullptr, 0, free, gone, 0, nullptr)) {
+    CloseHandle(thread);
+  } else {
+    delete gone;
+  }
+}
+
 void SkinReport::DeleteColumn(int index) {
   if (index == -1) {
-    while (ColumnCount() > 0) DeleteColumn(ColumnCount() - 1);
+    while (ColumnCount() > 0) {
+      Native(LVM_DELETECOLUMN, ColumnCount() - 1, 0);
+      columns_.pop_back();
+    }
+    std::vector<Row> emptied(rows_.size());
+    rows_.swap(emptied);
+    FreeElsewhere(std::move(emptied));
+    InvalidateRect(inner, nullptr, FALSE);
     return;
   }
   if (index < 0 || index >= ColumnCount()) return;
@@ -145,8 +180,8 @@ void SkinReport::InsertRows(int at, int count, int rowHeight) {
 
 void SkinReport::DeleteRows(int index) {
   if (index == -1) {
-    rows_.clear();
-    rows_.shrink_to_fit();
+    FreeElsewhere(std::move(rows_));
+    rows_ = {};
   } else if (index >= 0 && index < RowCount()) {
     rows_.erase(rows_.begin() + index);
   } else {
@@ -283,6 +318,9 @@ void SkinReport::PaintHeader(HWND header) {
 
 LRESULT SkinReport::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case kRedrawRows:
+      RedrawNotedRows();
+      return 0;
     case WM_MEASUREITEM: {
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       if (mis->CtlType != ODT_LISTVIEW) break;

@@ -6,6 +6,7 @@
 // the clicked column.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ class SkinReport final : public Control {
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   int RowCount() const { return static_cast<int>(rows_.size()); }
   Cell* CellAt(int row, int column);
+  static void FreeElsewhere(std::vector<Row>&& rows);
   void RedrawRow(int row);
+  void RedrawNotedRows();
+  static constexpr UINT kRedrawRows = WM_APP + 2;
+  int redrawFrom_ = INT_MAX, redrawTo_ = -1;  // rows noted since the last redraw
   void SetRowHeight(int height);
   void SyncCount();
   void ClearSelection();

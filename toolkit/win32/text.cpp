@@ -13,6 +13,10 @@ namespace skinkit {
 // GBK lacks).
 std::wstring Wide(const char* ansi) {
   if (!ansi || !*ansi) return std::wstring();
+  // ASCII needs no code page: a report's 500,000 index cells come this way.
+  const char* end = ansi;
+  while (*end && static_cast<unsigned char>(*end) < 0x80) ++end;
+  if (!*end) return std::wstring(ansi, end);
   std::u16string wide = platform::AnsiToUtf16(ansi);
   return std::wstring(wide.begin(), wide.end());
 }
