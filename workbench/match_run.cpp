@@ -172,8 +172,11 @@ void ShowProgress() {
   if (job.wantPreview) ShowPreviewProgress(ProgressCounts(job));
 }
 
+void FinishRows();
+
 // Starts the job's worker; it becomes the run in flight.
 void StartJob(std::unique_ptr<MatchJob> job) {
+  FinishRows();
   DropRunInFlight();
   job->run = ++lastRun;
   job->pattern = PatternBoxText();
@@ -227,6 +230,50 @@ void ReplaceSearchResults(std::vector<std::unique_ptr<engine::SearchResult>> res
   searchResults = std::move(results);
 }
 
+// Rows of the result list are filled a part at a time: 500,000 take Wine a
+// quarter of a second that a keystroke would wait for. The first part goes in
+// with the results, the rest on ticks of the match timer, which come after
+// the keys and clicks waiting; anything else that wants the timer (a run, a
+// restart) has the rest filled at once first.
+constexpr int kRowsAPart = 50000;
+constexpr int kRowsPeriodMs = 1;
+int rowsToFill = 0, rowsFilled = 0;
+
+void FillRows(int from, int to) {
+  const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
+  SkinHandle list = controls.resultList;
+  char number[16];
+  for (int i = from; i < to; ++i) {
+    const engine::SearchResult& r = *searchResults[i];
+    std::snprintf(number, sizeof number, "%d", i + 1);
+    skin->Report_SetCellText(list, i, 0, number);
+    WriteCell(r.GetMatchText(), i, 1);
+    if (lookSubText) {
+      for (int k = 1; k <= r.GetGroupCount(); ++k) {
+        std::string g = r.GetGroupText(k);
+        if (g.empty()) {
+          WriteEmptyTextBadge(i, k + 1);
+        } else {
+          WriteCell(g, i, k + 1);
+        }
+      }
+    }
+  }
+}
+
+bool RowsLeft() { return rowsFilled < rowsToFill; }
+
+void FillMoreRows() {
+  const int to = std::min(rowsToFill, rowsFilled + kRowsAPart);
+  FillRows(rowsFilled, to);
+  rowsFilled = to;
+}
+
+void FinishRows() {
+  FillRows(rowsFilled, rowsToFill);
+  rowsFilled = rowsToFill;
+}
+
 // The results of a finished run, in the list and the subject box.
 void ShowResults(MatchJob& job) {
   ReplaceSearchResults(std::move(job.results));
@@ -240,26 +287,10 @@ void ShowResults(MatchJob& job) {
   subjectPositions = std::move(job.positions);
   BuildResultColumns(searchResults[0]->GetGroupCount(), n);
   skin->Report_InsertRows(controls.resultList, 0, n, kResultRowHeight);
-
-  const bool lookSubText = OptionOn(kOptionLookSubText) != 0;
-  SkinHandle list = controls.resultList;
-  char number[16];
-  for (int i = 1; i <= n; ++i) {
-    const engine::SearchResult& r = *searchResults[i - 1];
-    std::snprintf(number, sizeof number, "%d", i);
-    skin->Report_SetCellText(list, i - 1, 0, number);
-    WriteCell(r.GetMatchText(), i - 1, 1);
-    if (lookSubText) {
-      for (int k = 1; k <= r.GetGroupCount(); ++k) {
-        std::string g = r.GetGroupText(k);
-        if (g.empty()) {
-          WriteEmptyTextBadge(i - 1, k + 1);
-        } else {
-          WriteCell(g, i - 1, k + 1);
-        }
-      }
-    }
-  }
+  rowsToFill = n;
+  rowsFilled = 0;
+  FillMoreRows();
+  if (RowsLeft()) platform::SetTimerPeriod(kRowsPeriodMs);
   // The two highlights differ only in their background.
   const std::vector<uint8_t> oddFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.oddMatchColour, 0);
   const std::vector<uint8_t> evenFormat = MakeCharFormat("微软雅黑", 12, 0, styleRecord.evenMatchColour, 0);
@@ -272,6 +303,7 @@ void ShowResults(MatchJob& job) {
 }  // namespace
 
 void RestartMatchTimer() {
+  FinishRows();
   platform::SetTimerPeriod(0);
   platform::SetTimerPeriod(kMatchDelayMs);
 }
@@ -320,8 +352,10 @@ bool ResetMatchView() {
   DropRunInFlight();
   matchRunDue = false;
   NotePreviewInputsChanged();
-  skin->Report_DeleteColumn(controls.resultList, -1);
+  // Rows first: a column goes from every row that is left.
   skin->Report_DeleteRows(controls.resultList, -1);
+  skin->Report_DeleteColumn(controls.resultList, -1);
+  rowsToFill = rowsFilled = 0;
   SetStatus(kStatusIdle);
   if (savedSubject.empty()) return false;
   RemoveHighlights();
@@ -330,6 +364,11 @@ bool ResetMatchView() {
 }
 
 void OnMatchTimer() {
+  if (RowsLeft()) {
+    FillMoreRows();
+    if (!RowsLeft()) platform::SetTimerPeriod(0);
+    return;
+  }
   if (runInFlight != 0) {
     ShowProgress();
     return;
@@ -359,6 +398,7 @@ void RunMatch() {
 }
 
 void RunPreview() {
+  FinishRows();
   previewOnlyDue = false;
   if (savedSubject.empty() || PatternBoxText().empty()) {
     // Nothing to match: the subject as it is.

@@ -133,6 +133,41 @@ TEST_F(MatchRunTest, IndexColumnWidensOnceTheCountHasFiveDigits) {
   EXPECT_EQ(Column(0).width, 61);
 }
 
+// 120,000 rows go in 50,000 at a time, the rest on ticks that come after
+// input.
+TEST_F(MatchRunTest, ManyRowsAreFilledAPartAtATimeBetweenInput) {
+  Start();
+  const std::string subject(120000, 'a');
+  RunWith("a", subject);
+  ASSERT_EQ(RowCount(), 120000);
+  EXPECT_EQ(Status(), "找到 120000 处匹配项：");
+  EXPECT_EQ(Cell(49999, 0), "50000");
+  EXPECT_EQ(Cell(50000, 0), "");
+  EXPECT_GT(TimerPeriod(), 0);
+  TickOnly();
+  EXPECT_EQ(Cell(99999, 0), "100000");
+  EXPECT_EQ(Cell(100000, 0), "");
+  TickOnly();
+  EXPECT_EQ(Cell(119999, 0), "120000");
+  EXPECT_EQ(Cell(119999, 1), "a");
+  EXPECT_EQ(TimerPeriod(), 0);
+  // An edit while rows are left empties the list; the next run fills its own.
+  RunWith("a", subject);
+  TypePattern("aa");
+  EXPECT_EQ(RowCount(), 0);
+  Tick();
+  ASSERT_EQ(RowCount(), 60000);
+  EXPECT_EQ(Cell(50000, 0), "");
+  TickOnly();
+  EXPECT_EQ(Cell(50000, 0), "50001");
+  EXPECT_EQ(Cell(59999, 1), "aa");
+  // A run that takes the timer (the replace page's preview) fills the rest first.
+  RunWith("a", subject);
+  ASSERT_TRUE(Click(controls.replaceButton));
+  Settle();
+  EXPECT_EQ(Cell(119999, 0), "120000");
+}
+
 TEST_F(MatchRunTest, NoMatchShowsZeroAndNoColumns) {
   Start();
   RunWith("z", "abc");
