@@ -70,12 +70,17 @@ std::u16string TextBuffer::WithCrLf(int start, int end) const {
   start = std::clamp(start, 0, Length());
   end = std::clamp(end, 0, Length());
   if (start > end) std::swap(start, end);
-  auto from = chars_.begin() + start, to = chars_.begin() + end;
+  // Whole lines at a time: the change handler reads 10 MB back after an edit.
+  const char16_t* at = chars_.data() + start;
+  const char16_t* const to = chars_.data() + end;
   std::u16string out;
-  out.reserve((end - start) + std::count(from, to, u'\r'));
-  for (auto it = from; it != to; ++it) {
-    out.push_back(*it);
-    if (*it == u'\r') out.push_back(u'\n');
+  out.reserve((end - start) + std::count(at, to, u'\r'));
+  while (at < to) {
+    const char16_t* lineEnd = std::find(at, to, u'\r');
+    out.append(at, lineEnd);
+    if (lineEnd == to) break;
+    out.append(u"\r\n", 2);
+    at = lineEnd + 1;
   }
   return out;
 }

@@ -57,8 +57,9 @@ TEST_P(WholeTextEditTest, EachWayOfReplacingEverythingGivesItsTextAndCtrlZBrings
     ClearEvents();
     Press(c.vk, false, c.character);
     EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), c.after);
+    // The view raises a change once typing pauses.
+    PumpFor(600);
     EXPECT_EQ(ChangeEvents(), 1);
-    PumpFor(200);
     Press('Z', true);
     EXPECT_EQ(GetText(rich, SKIN_PROP_RICH_TEXT), text);
     PumpFor(1500);

@@ -347,15 +347,15 @@ LRESULT SkinRichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (view_ && reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {
         uniform_ = false;
         redoSteps_.clear();
-        // The handler reads the whole text back: show the edit first, and
-        // raise one change once the keys waiting are typed.
+        // The handler reads the whole text back, a tenth of a second at 10 MB:
+        // the edit shows at once, and one change is raised once typing pauses
+        // (a pause longer than the gaps between the keys so far).
         UpdateWindow(inner);
-        MSG next;
-        if (PeekMessageW(&next, nullptr, WM_KEYDOWN, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) {
-          SetTimer(host, kChangedTimer, 0, nullptr);
-        } else {
-          RaiseChanged();
-        }
+        const DWORD now = GetTickCount(), gap = now - lastViewEdit_;
+        lastViewEdit_ = now;
+        const UINT pause = gap < kViewChangeMost ? std::clamp<UINT>(gap * 3 / 2, kViewChangeLeast, kViewChangeMost)
+                                                 : kViewChangeLeast;
+        SetTimer(host, kChangedTimer, pause, nullptr);
         return 0;
       }
       if (reinterpret_cast<HWND>(lp) == inner && HIWORD(wp) == EN_CHANGE) {

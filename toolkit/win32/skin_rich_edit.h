@@ -136,6 +136,9 @@ class SkinRichEdit final : public Control {
   static constexpr UINT_PTR kWriteTimer = 1;
   // A user's edit of a long text raised once the keys waiting behind it are typed.
   static constexpr UINT_PTR kChangedTimer = 2;
+  // In the view: the change of a run of keys is raised 200 to 400 ms after the last.
+  static constexpr UINT kViewChangeLeast = 200, kViewChangeMost = 400;
+  DWORD lastViewEdit_ = 0;
   void RaiseChanged();
   // Swapped-out boxes, destroyed one a tick once no input waits: destroying
   // 1 MB takes Wine a few tenths of a second, and a timer comes after input.
