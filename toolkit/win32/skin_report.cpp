@@ -130,14 +130,15 @@ void SkinReport::InsertColumn(int index, const std::wstring& title, int width, i
 
 // Freeing 500,000 rows' cells takes a tenth of a second that a keystroke
 // would wait for: they go on a thread of their own.
+DWORD WINAPI SkinReport::FreeRows(LPVOID rows) {
+  delete static_cast<std::vector<Row>*>(rows);
+  return 0;
+}
+
 void SkinReport::FreeElsewhere(std::vector<Row>&& rows) {
   if (rows.empty()) return;
   auto* gone = new std::vector<Row>(std::move(rows));
-  auto free = [](LPVOID p) -> DWORD {
-    delete static_cast<std::vector<Row>*>(p);
-    return 0;
-  };
-  if (HANDLE thread = CreateThread(nullptr, 0, free, gone, 0, nullptr)) {
+  if (HANDLE thread = CreateThread(nullptr, 0, FreeRows, gone, 0, nullptr)) {
     CloseHandle(thread);
   } else {
     delete gone;

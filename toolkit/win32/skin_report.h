@@ -48,6 +48,7 @@ class SkinReport final : public Control {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   Cell* CellAt(int row, int column);
   static void FreeElsewhere(std::vector<Row>&& rows);
+  static DWORD WINAPI FreeRows(LPVOID rows);
   void RedrawRow(int row);
   void RedrawNotedRows();
   static constexpr UINT kRedrawRows = WM_APP + 2;
