@@ -195,8 +195,13 @@ intptr_t SKINKIT_CALL OnSkinEvent(SkinHandle control, int event, intptr_t a, int
   if (control == 0) return 0;
   if (control == c.mainWindow) {
     if (event == SKIN_EVENT_POSTED) OnMatchRunPosted(a);
-    // The process ends soon: no search may outlive the state it reports to.
-    if (event == SKIN_EVENT_DESTROYED) StopAllMatchRuns();
+    if (event == SKIN_EVENT_DESTROYED) {
+      // Closed another way than by the close button (Alt+F4, the taskbar): the
+      // box may hold a last edit whose change event still waits.
+      OnSubjectBoxChanged();
+      // The process ends soon: no search may outlive the state it reports to.
+      StopAllMatchRuns();
+    }
   } else if (control == c.patternBox) {
     if (event == SKIN_EVENT_CHANGED) OnPatternBoxChanged();
     if (event == SKIN_EVENT_RIGHT_CLICK) OnPatternBoxRightClicked();

@@ -161,4 +161,13 @@ wait_for_highlights "$e2e_work/shot.png" both "$wait_s"
 wait_for_count_label "after the edits and Ctrl+Z"
 log "ok: after the edits the status label shows the count of $n matches again"
 screenshot "$e2e_artifacts/large-subject-$n.png"
-close_app
+# A letter, then Alt+F4 at once: the window goes another way than by its close
+# button, and the letter is saved all the same.
+xdotool key ctrl+Home Q alt+F4
+deadline=$((SECONDS + 30))
+while alive "$app_pid"; do
+  [ $SECONDS -lt $deadline ] || fail "Vintrel.exe still runs 30 s after Alt+F4"
+  sleep 0.2
+done
+cmp -s "$app/Data/source.dat" "$e2e_work/typed" || fail "Alt+F4 right after a key: source.dat lacks the key"
+log "ok: a key and Alt+F4 at once: the key is in source.dat"
